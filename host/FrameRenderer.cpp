@@ -1,0 +1,89 @@
+#include "host/FrameRenderer.h"
+
+#include <array>
+
+#include "video/BiosTables.h"
+
+namespace zavro {
+namespace {
+
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+constexpr int kTextWidthPixels = 80 * kCellWidth;
+constexpr int kTextHeightPixels = kTextRows * kCellHeight;
+
+// A text colour 0..15 is shown through these DAC entries.
+constexpr std::array<int, 16> kTextColorEntries = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                   56, 57, 58, 59, 60, 61, 62, 63};
+
+std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
+    std::array<std::uint32_t, 256> palette{};
+    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
+        palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
+                         (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
+                         std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 2])};
+    }
+    return palette;
+}
+
+// The ninth pixel column of a cell repeats the eighth for the line-drawing characters, so
+// their lines join up, and is blank for everything else.
+bool NinthColumnRepeats(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
+void RenderText(const Frame& frame, const std::array<std::uint32_t, 256>& palette,
+                std::uint32_t* out) {
+    const int columns = ScreenColumns(frame.screen);
+    const int cellScale = 80 / columns;  // 40-column cells are twice as wide
+    const std::uint32_t background = palette[0];
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>((row * kTextMemoryColumns + column) * 2);
+            const std::uint8_t code = frame.textCells[cell];
+            const std::uint8_t attribute = frame.textCells[cell + 1];
+            const std::uint32_t foreground = palette[static_cast<std::size_t>(kTextColorEntries[attribute & 15])];
+            for (int line = 0; line < kCellHeight; ++line) {
+                const std::uint8_t bits = Font8x16[static_cast<std::size_t>(code * kCellHeight + line)];
+                std::uint32_t* pixel =
+                    out + (row * kCellHeight + line) * kTextWidthPixels + column * kCellWidth * cellScale;
+                for (int x = 0; x < kCellWidth; ++x) {
+                    const int bit = x < 8 ? x : (NinthColumnRepeats(code) ? 7 : -1);
+                    const bool set = bit >= 0 && (bits & (0x80 >> bit)) != 0;
+                    for (int repeat = 0; repeat < cellScale; ++repeat) {
+                        *pixel++ = set ? foreground : background;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int RenderedWidth(Screen screen) { return screen == Screen::Graphics ? 320 : kTextWidthPixels; }
+int RenderedHeight(Screen screen) { return screen == Screen::Graphics ? 200 : kTextHeightPixels; }
+
+void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels) {
+    const auto palette = XrgbPalette(frame);
+    pixels.resize(static_cast<std::size_t>(RenderedWidth(frame.screen) * RenderedHeight(frame.screen)));
+    if (frame.screen == Screen::Graphics) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = palette[frame.videoMemory[i]];
+    } else {
+        RenderText(frame, palette, pixels.data());
+    }
+}
+
+void RenderFrame(const Frame& frame, RgbImage& image) {
+    thread_local std::vector<std::uint32_t> xrgb;
+    RenderFrameXrgb(frame, xrgb);
+    image.width = RenderedWidth(frame.screen);
+    image.height = RenderedHeight(frame.screen);
+    image.pixels.resize(xrgb.size() * 3);
+    auto out = image.pixels.begin();
+    for (const std::uint32_t pixel : xrgb) {
+        *out++ = static_cast<std::uint8_t>(pixel >> 16);
+        *out++ = static_cast<std::uint8_t>(pixel >> 8);
+        *out++ = static_cast<std::uint8_t>(pixel);
+    }
+}
+
+}  // namespace zavro

@@ -1,0 +1,74 @@
+#include "host/HeadlessHost.h"
+
+#include <algorithm>
+
+#include "video/Display.h"
+
+namespace zavro {
+namespace {
+constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+}
+
+HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys) {
+    // Keys pending before the start come first, then the others in the order of their
+    // retrace; two keys for the same retrace keep the order they were given in.
+    std::stable_sort(keys.begin(), keys.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
+        return a.atRetrace.value_or(-1) < b.atRetrace.value_or(-1);
+    });
+    keys_.assign(keys.begin(), keys.end());
+}
+
+void HeadlessHost::HandOverFrame() {
+    publishedRetrace_ = retrace_;
+    if (frameObserver_) {
+        CaptureFrame(frame_);
+        frameObserver_(retrace_, frame_);
+    }
+}
+
+void HeadlessHost::PublishFrame() {
+    if (publishedRetrace_ == retrace_) return;
+    HandOverFrame();
+    if (lastRetrace_ && retrace_ >= *lastRetrace_) {
+        throw HostStop{0, "stopped after retrace " + std::to_string(retrace_)};
+    }
+}
+
+void HeadlessHost::AdvanceRetrace() {
+    PublishFrame();
+    ++retrace_;
+}
+
+void HeadlessHost::WaitRetrace() { AdvanceRetrace(); }
+
+std::optional<std::string> HeadlessHost::TakeKey() {
+    if (keys_.empty() || keys_.front().atRetrace.value_or(-1) > retrace_) return std::nullopt;
+    std::string key = std::move(keys_.front().key);
+    keys_.pop_front();
+    return key;
+}
+
+void HeadlessHost::IdleForKey() {
+    if (keys_.empty()) {
+        throw HostStop{3, "the show is waiting for a key at retrace " + std::to_string(retrace_) +
+                              " and no scripted key is left"};
+    }
+    AdvanceRetrace();
+}
+
+std::int32_t HeadlessHost::HundredthsSinceMidnight() {
+    const std::int64_t elapsed = retrace_ * 100 / 70;
+    return static_cast<std::int32_t>((startTime_ + elapsed) % kHundredthsPerDay);
+}
+
+void HeadlessHost::Trace(std::string_view event, std::string_view fields) {
+    if (traceObserver_) traceObserver_(retrace_, event, fields);
+}
+
+void HeadlessHost::ReportErrorLine(std::string_view line) { errorLines_.emplace_back(line); }
+
+void HeadlessHost::FinishRun() {
+    if (publishedRetrace_ != retrace_) HandOverFrame();
+}
+
+}  // namespace zavro

@@ -1,0 +1,70 @@
+#pragma once
+
+// A host without window or clock: retraces are virtual, so a run costs no wall time, and
+// the same keys give the same frames every run.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Frame.h"
+#include "host/Host.h"
+
+namespace zavro {
+
+struct ScriptedKey {
+    std::string key;                   // what ReadKey returns for it
+    std::optional<std::int64_t> atRetrace;  // none: pending before the show starts
+};
+
+class HeadlessHost final : public Host {
+public:
+    using FrameObserver = std::function<void(std::int64_t retrace, const Frame& frame)>;
+    using TraceObserver = std::function<void(std::int64_t retrace, std::string_view event,
+                                             std::string_view fields)>;
+
+    explicit HeadlessHost(std::vector<ScriptedKey> keys = {});
+
+    // Called with the frame of every retrace as the show moves past it.
+    void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
+    void SetTraceObserver(TraceObserver observer) { traceObserver_ = std::move(observer); }
+    // The run stops, with exit status 0, right after the frame of this retrace.
+    void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
+    // The time of day at retrace 0, in hundredths of a second since midnight.
+    void SetStartTime(std::int32_t hundredths) { startTime_ = hundredths; }
+
+    // Hands the final state over as the frame of the retrace the show ended on, unless that
+    // frame has been handed over already.
+    void FinishRun();
+
+    const std::vector<std::string>& ErrorLines() const { return errorLines_; }
+
+    void WaitRetrace() override;
+    void Progress() override {}
+    std::optional<std::string> TakeKey() override;
+    void IdleForKey() override;
+    std::int64_t RetraceCount() const override { return retrace_; }
+    std::int32_t HundredthsSinceMidnight() override;
+    void Trace(std::string_view event, std::string_view fields) override;
+    void ReportErrorLine(std::string_view line) override;
+
+private:
+    void HandOverFrame();
+    void PublishFrame();
+    void AdvanceRetrace();
+
+    std::deque<ScriptedKey> keys_;
+    std::int64_t retrace_ = 0;
+    std::int64_t publishedRetrace_ = -1;
+    std::optional<std::int64_t> lastRetrace_;
+    std::int32_t startTime_ = 0;
+    FrameObserver frameObserver_;
+    TraceObserver traceObserver_;
+    Frame frame_;
+    std::vector<std::string> errorLines_;
+};
+
+}  // namespace zavro

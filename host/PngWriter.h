@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "host/FrameRenderer.h"
+
+namespace zavro {
+
+// Writes an RGB image as a PNG file; throws std::runtime_error with the reason on failure.
+void WritePng(const std::string& path, const RgbImage& image);
+
+}  // namespace zavro

@@ -1,0 +1,109 @@
+#include "tools/RecordOptions.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+namespace zavro {
+
+const char* const kRecordUsage =
+    "usage: zavro-record [--keys LIST] [--until N] [--shot N:FILE]... [--dump N:FILE]...\n"
+    "                    [--hashes FILE] [--trace FILE]\n"
+    "Runs the show headless from the current directory.\n"
+    "  --keys LIST    comma-separated keys, each a character or a name (esc, enter, space,\n"
+    "                 comma, up, down, left, right, f1..f12), with @N to press it at retrace N\n"
+    "  --until N      stop after the frame at retrace N\n"
+    "  --shot N:FILE  write the frame at retrace N as a PNG picture\n"
+    "  --dump N:FILE  write the raw display state of the frame at retrace N\n"
+    "  --hashes FILE  write one line 'N HASH' per retrace\n"
+    "  --trace FILE   write the show's events as JSON lines\n";
+
+namespace {
+
+std::int64_t ParseRetrace(const std::string& text, const std::string& what) {
+    std::int64_t value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        throw std::invalid_argument(what + ": '" + text + "' is not a retrace number");
+    }
+    return value;
+}
+
+std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text, const std::string& option) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        throw std::invalid_argument(option + " takes N:FILE, not '" + text + "'");
+    }
+    return {ParseRetrace(text.substr(0, colon), option), text.substr(colon + 1)};
+}
+
+std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+}  // namespace
+
+std::string KeyFromName(const std::string& name) {
+    if (name.size() == 1) return name;
+    static const std::pair<const char*, int> kCharacters[] = {
+        {"esc", 27}, {"enter", 13}, {"space", ' '}, {"comma", ','}, {"tab", 9}, {"backspace", 8}};
+    for (const auto& [keyName, code] : kCharacters) {
+        if (name == keyName) return std::string(1, static_cast<char>(code));
+    }
+    static const std::pair<const char*, int> kScanCodes[] = {
+        {"up", 72},  {"down", 80}, {"left", 75}, {"right", 77}, {"f1", 59},  {"f2", 60},
+        {"f3", 61},  {"f4", 62},   {"f5", 63},   {"f6", 64},    {"f7", 65},  {"f8", 66},
+        {"f9", 67},  {"f10", 68},  {"f11", 133}, {"f12", 134}};
+    for (const auto& [keyName, scanCode] : kScanCodes) {
+        if (name == keyName) return ExtendedKey(scanCode);
+    }
+    throw std::invalid_argument("unknown key '" + name + "'");
+}
+
+std::vector<ScriptedKey> ParseKeyList(const std::string& list) {
+    std::vector<ScriptedKey> keys;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = list.find(',', start);
+        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty()) throw std::invalid_argument("empty key in '" + list + "'");
+        // "@" alone is a key; "@@5" is "@" pressed at retrace 5.
+        const auto at = item.size() > 1 ? item.rfind('@') : std::string::npos;
+        if (at == std::string::npos || at == 0) {
+            keys.push_back({KeyFromName(item), std::nullopt});
+        } else {
+            keys.push_back({KeyFromName(item.substr(0, at)), ParseRetrace(item.substr(at + 1), "--keys")});
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return keys;
+}
+
+RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments) {
+    RecordOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) throw std::invalid_argument(option + " needs a value");
+            return arguments[++i];
+        };
+        if (option == "--keys") {
+            auto keys = ParseKeyList(value());
+            options.keys.insert(options.keys.end(), keys.begin(), keys.end());
+        } else if (option == "--until") {
+            options.until = ParseRetrace(value(), option);
+        } else if (option == "--shot") {
+            options.shots.insert(ParseRetraceAndFile(value(), option));
+        } else if (option == "--dump") {
+            options.dumps.insert(ParseRetraceAndFile(value(), option));
+        } else if (option == "--hashes") {
+            options.hashesPath = value();
+        } else if (option == "--trace") {
+            options.tracePath = value();
+        } else {
+            throw std::invalid_argument("unknown option '" + option + "'");
+        }
+    }
+    return options;
+}
+
+}  // namespace zavro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/HeadlessHost.h"
+
+namespace zavro {
+
+struct RecordOptions {
+    std::vector<ScriptedKey> keys;
+    std::optional<std::int64_t> until;
+    std::multimap<std::int64_t, std::string> shots;  // retrace -> PNG path
+    std::multimap<std::int64_t, std::string> dumps;  // retrace -> dump path
+    std::string hashesPath;
+    std::string tracePath;
+};
+
+// Parses the command line; throws std::invalid_argument with a message for the user.
+RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
+
+// What ReadKey returns for a key named on the command line: one character, or a name such
+// as "esc", "enter", "up" or "f1"; throws std::invalid_argument for an unknown name.
+std::string KeyFromName(const std::string& name);
+
+// "0", "x@12", "f1@300": a key and, optionally, the retrace at which it is pressed.
+std::vector<ScriptedKey> ParseKeyList(const std::string& list);
+
+extern const char* const kRecordUsage;
+
+}  // namespace zavro

@@ -1,0 +1,69 @@
+#include "tools/Recorder.h"
+
+#include <stdexcept>
+
+#include "driver/Program.h"
+#include "host/PngWriter.h"
+#include "video/Display.h"
+
+namespace zavro {
+namespace {
+
+std::ofstream OpenOutput(const std::string& path) {
+    std::ofstream out;
+    if (path.empty()) return out;
+    out.open(path, std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    return out;
+}
+
+}  // namespace
+
+Recorder::Recorder(RecordOptions options)
+    : options_(std::move(options)),
+      host_(options_.keys),
+      hashes_(OpenOutput(options_.hashesPath)),
+      trace_(OpenOutput(options_.tracePath)) {
+    if (options_.until) host_.StopAfterRetrace(*options_.until);
+    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_.is_open()) {
+        host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
+    }
+    if (trace_.is_open()) {
+        host_.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
+            OnTrace(retrace, event, fields);
+        });
+    }
+}
+
+void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
+    if (hashes_.is_open()) {
+        hashes_ << retrace << ' ' << HashText(hasher_.Hash(frame, VideoMemoryChangeCount())) << '\n';
+    }
+    for (auto [shot, end] = options_.shots.equal_range(retrace); shot != end; ++shot) {
+        RenderFrame(frame, image_);
+        WritePng(shot->second, image_);
+    }
+    for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
+        WriteFrameDump(dump->second, frame);
+    }
+}
+
+void Recorder::OnTrace(std::int64_t retrace, std::string_view event, std::string_view fields) {
+    trace_ << "{\"retrace\":" << retrace << ",\"event\":\"" << event << '"';
+    if (!fields.empty()) trace_ << ',' << fields;
+    trace_ << "}\n";
+}
+
+int Recorder::Run(std::ostream& summary, std::ostream& errors) {
+    const ProgramResult result = RunProgram(host_);
+    host_.FinishRun();
+    for (const std::string& line : host_.ErrorLines()) errors << "zavro: " << line << '\n';
+    if (!result.hostStopReason.empty() && result.exitCode != 0) errors << "zavro-record: " << result.hostStopReason << '\n';
+    for (std::ofstream* out : {&hashes_, &trace_}) {
+        if (out->is_open() && !out->flush()) throw std::runtime_error("cannot finish writing the recording");
+    }
+    summary << "retraces: " << host_.RetraceCount() << " exit: " << result.exitCode << '\n';
+    return result.exitCode;
+}
+
+}  // namespace zavro

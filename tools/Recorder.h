@@ -1,0 +1,32 @@
+#pragma once
+
+#include <fstream>
+
+#include "host/FrameDump.h"
+#include "host/FrameRenderer.h"
+#include "host/HeadlessHost.h"
+#include "tools/RecordOptions.h"
+
+namespace zavro {
+
+// Runs the show on the headless host and writes what the options ask for.
+class Recorder {
+public:
+    explicit Recorder(RecordOptions options);
+
+    // Returns the show's exit status; writes the closing line to `summary`.
+    int Run(std::ostream& summary, std::ostream& errors);
+
+private:
+    void OnFrame(std::int64_t retrace, const Frame& frame);
+    void OnTrace(std::int64_t retrace, std::string_view event, std::string_view fields);
+
+    RecordOptions options_;
+    HeadlessHost host_;
+    std::ofstream hashes_;
+    std::ofstream trace_;
+    FrameHasher hasher_;
+    RgbImage image_;
+};
+
+}  // namespace zavro

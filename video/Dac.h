@@ -1,0 +1,26 @@
+#pragma once
+
+// The display adapter's palette: 256 entries of red, green and blue, 6 bits each, written
+// and read through a position that steps red, green, blue, then on to the next entry.
+
+#include <array>
+#include <cstdint>
+
+#include "host/Frame.h"
+
+namespace zavro {
+
+void SetDacWriteIndex(int index);
+void WriteDacComponent(int value);
+void SetDacReadIndex(int index);
+int ReadDacComponent();
+
+// The DAC's 768 components, entry after entry, for the display and for checks.
+const std::array<std::uint8_t, kDacSize>& DacContents();
+
+// The adapter's power-on palette for a screen, as every screen switch loads it.
+void LoadDefaultPalette(Screen screen);
+
+void ResetDac();
+
+}  // namespace zavro

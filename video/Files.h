@@ -1,0 +1,47 @@
+#pragma once
+
+// The data files beside the program: pictures loaded into video memory, and byte access to
+// files under a file number, as the scenes read their palettes.
+//
+// Names are bare DOS names looked up in the working directory: first exactly as given
+// (upper case), then, since the host's file system tells case apart and DOS did not, any
+// entry whose name matches ignoring case.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zavro {
+
+// Loads a picture file (7-byte header, then the bytes of video memory) into the screen.
+void LoadScreenImage(std::string_view name);
+
+// Opens a file for byte access as file number 1; a missing file is created empty. The file
+// is only ever read: an existing one is opened without asking for write access, so a
+// read-only data folder works.
+void OpenBinaryFile(std::string_view name);
+// The same under another file number (1..kMaxFileNumber).
+void OpenBinaryFileAs(int fileNumber, std::string_view name);
+
+// The byte at a 1-based position of file number 1; past the end it reads as 0.
+int ReadFileByte(std::int32_t position);
+
+void CloseAllFiles();
+
+// The lowest file number that is not in use, counted from 1.
+int FreeFileNumber();
+// The system's handle of an open file number.
+int FileHandle(int fileNumber);
+
+// Reads a 768-byte palette file into ShadowPalette and closes it.
+void LoadPaletteToShadow(std::string_view name);
+// Writes a palette file straight into the DAC; the file stays open for the caller.
+void LoadPaletteToDac(std::string_view name);
+
+inline constexpr int kMaxFileNumber = 15;
+
+// The path a bare name resolves to in the working directory, or the name itself when no
+// entry matches.
+std::string ResolveDataFileName(std::string_view name);
+
+}  // namespace zavro

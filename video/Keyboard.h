@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace zavro {
+
+// The next pending key without waiting: a one-character text for a key with a character
+// code, code 0 and the scan code for one without (function and cursor keys), or the empty
+// text when no key is pending.
+std::string ReadKey();
+
+// How many empty polls in a row, with nothing else happening between them, the show makes
+// before the host treats it as waiting for a key.
+inline constexpr int kIdlePollRun = 16;
+
+void ResetKeyboard();
+
+}  // namespace zavro

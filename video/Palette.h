@@ -1,0 +1,32 @@
+#pragma once
+
+// The retrace wait, the program's own copy of the palette and the palette routines the
+// scenes share. All colour effects reprogram the DAC; pixels stay as they are.
+
+#include <array>
+#include <cstdint>
+
+namespace zavro {
+
+// The palette a scene wants to show at full brightness, components 0..63.
+extern std::array<std::int16_t, 256> ShadowRed;
+extern std::array<std::int16_t, 256> ShadowGreen;
+extern std::array<std::int16_t, 256> ShadowBlue;
+
+// The argument of FadePalette.
+enum FadeMode : int { FadeInFromBlack = 1, FadeOutToBlack = 2, FadeInFromWhite = 3, FadeOutToWhite = 4 };
+
+// Returns at the start of the next vertical retrace, 70 of which come every second.
+void WaitRetrace();
+// Waits for n + 1 retrace starts; a negative n does not wait.
+void WaitRetraces(int n);
+
+void BlackOutDac();
+void ClearShadowPalette();
+void FadePalette(int mode);
+void FadeInEntry(int index, int red, int green, int blue);
+void ReadPalette();
+void SetRampPalette();
+void CyclePalette(int first, int last);
+
+}  // namespace zavro
