@@ -11,8 +11,6 @@
 #include "video/RuntimeError.h"
 
 namespace zavro {
-namespace {
-
 void ResetProgramState() {
     ResetDisplay();
     ClearShadowPalette();
@@ -22,8 +20,6 @@ void ResetProgramState() {
     ResetRandom();
     ResetDemoState();
 }
-
-}  // namespace
 
 ProgramResult RunProgram(Host& host) {
     BindHost(&host);

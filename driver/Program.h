@@ -16,4 +16,7 @@ struct ProgramResult {
 // program. All of the show's state starts from zero.
 ProgramResult RunProgram(Host& host);
 
+// All of the show's state as at program start, for a host that is bound already.
+void ResetProgramState();
+
 }  // namespace zavro

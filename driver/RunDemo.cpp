@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scenes/Scenes.h"
+#include "sound/SetupScreen.h"
 #include "video/HostBinding.h"
 
 namespace zavro {
@@ -19,14 +20,18 @@ void RunStep(const Step& step) {
     step.routine();
 }
 
+// The picture scenes, from the first reveal to the closing text.
+constexpr std::array<Step, 1> kPictureScenes = {{
+    {"RevealScene", RevealScene},
+}};
+
 }  // namespace
 
 void RunDemo() {
-    constexpr std::array<Step, 2> kOpening = {{
-        {"WarningScreen", WarningScreen},
-        {"CaptureGlyphs", CaptureGlyphs},
-    }};
-    for (const Step& step : kOpening) RunStep(step);
+    RunStep({"WarningScreen", WarningScreen});
+    RunStep({"CaptureGlyphs", CaptureGlyphs});
+    RunStep({"SetupScreen", SetupScreen});
+    for (const Step& step : kPictureScenes) RunStep(step);
 }
 
 }  // namespace zavro

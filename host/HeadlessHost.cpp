@@ -10,12 +10,17 @@ constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 }
 
 HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys) {
+    for (ScriptedKey& key : keys) AddKey(std::move(key));
+}
+
+void HeadlessHost::AddKey(ScriptedKey key) {
     // Keys pending before the start come first, then the others in the order of their
     // retrace; two keys for the same retrace keep the order they were given in.
-    std::stable_sort(keys.begin(), keys.end(), [](const ScriptedKey& a, const ScriptedKey& b) {
-        return a.atRetrace.value_or(-1) < b.atRetrace.value_or(-1);
+    const auto due = key.atRetrace.value_or(-1);
+    const auto after = std::upper_bound(keys_.begin(), keys_.end(), due, [](std::int64_t value, const ScriptedKey& k) {
+        return value < k.atRetrace.value_or(-1);
     });
-    keys_.assign(keys.begin(), keys.end());
+    keys_.insert(after, std::move(key));
 }
 
 void HeadlessHost::HandOverFrame() {

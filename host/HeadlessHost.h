@@ -28,6 +28,9 @@ public:
 
     explicit HeadlessHost(std::vector<ScriptedKey> keys = {});
 
+    // Adds a key to the script: pressed at `retrace`, or pending at once without one.
+    void AddKey(ScriptedKey key);
+
     // Called with the frame of every retrace as the show moves past it.
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     void SetTraceObserver(TraceObserver observer) { traceObserver_ = std::move(observer); }

@@ -7,5 +7,6 @@ namespace zavro {
 
 void WarningScreen();
 void CaptureGlyphs();
+void RevealScene();
 
 }  // namespace zavro
