@@ -1,6 +1,5 @@
 #include "driver/RunDemo.h"
 
-#include <array>
 #include <string>
 
 #include "scenes/Scenes.h"
@@ -21,9 +20,9 @@ void RunStep(const Step& step) {
 }
 
 // The picture scenes, from the first reveal to the closing text.
-constexpr std::array<Step, 1> kPictureScenes = {{
+constexpr Step kPictureScenes[] = {
     {"RevealScene", RevealScene},
-}};
+};
 
 }  // namespace
 
