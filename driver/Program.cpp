@@ -2,6 +2,9 @@
 
 #include "driver/DemoState.h"
 #include "driver/RunDemo.h"
+#include "sound/FarHeap.h"
+#include "sound/Music.h"
+#include "sound/SoundKit.h"
 #include "video/Display.h"
 #include "video/Files.h"
 #include "video/HostBinding.h"
@@ -19,6 +22,8 @@ void ResetProgramState() {
     CloseAllFiles();
     ResetRandom();
     ResetDemoState();
+    ResetSoundKit();
+    ResetFarHeap();
 }
 
 ProgramResult RunProgram(Host& host) {
@@ -30,6 +35,7 @@ ProgramResult RunProgram(Host& host) {
         BuildSineTable();
         SelectGraphicsScreen();
         RunDemo();
+        if (MusicOn != 0) MusicStopSequence();
         EndProgram(0);
     } catch (const ProgramExit& exit) {
         result.exitCode = exit.exitCode;

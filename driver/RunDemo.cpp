@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "driver/DemoState.h"
 #include "scenes/Scenes.h"
+#include "sound/Music.h"
 #include "sound/SetupScreen.h"
 #include "video/HostBinding.h"
 
@@ -19,9 +21,24 @@ void RunStep(const Step& step) {
     step.routine();
 }
 
+void StartChosenMusic() {
+    std::int16_t outputByte = 1;
+    StartMusic("ZAVRO.004", outputByte);
+}
+
 // The picture scenes, from the first reveal to the closing text.
 constexpr Step kPictureScenes[] = {
     {"RevealScene", RevealScene},
+    {"WipeScene", WipeScene},
+    {"ChomperScene", ChomperScene},
+    {"ScrollerScene", ScrollerScene},
+    {"BallScene", BallScene},
+    {"CounterScene", CounterScene},
+    {"DotsScene", DotsScene},
+    {"NoiseScene", NoiseScene},
+    {"FractalScene", FractalScene},
+    {"FakeCrashScene", FakeCrashScene},
+    {"EndTextScene", EndTextScene},
 };
 
 }  // namespace
@@ -30,6 +47,7 @@ void RunDemo() {
     RunStep({"WarningScreen", WarningScreen});
     RunStep({"CaptureGlyphs", CaptureGlyphs});
     RunStep({"SetupScreen", SetupScreen});
+    if (SoundOff != 1) RunStep({"StartMusic", StartChosenMusic});
     for (const Step& step : kPictureScenes) RunStep(step);
 }
 

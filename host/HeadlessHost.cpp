@@ -42,6 +42,7 @@ void HeadlessHost::PublishFrame() {
 void HeadlessHost::AdvanceRetrace() {
     PublishFrame();
     ++retrace_;
+    audio_.AdvanceTo(retrace_);
 }
 
 void HeadlessHost::WaitRetrace() { AdvanceRetrace(); }

@@ -12,6 +12,7 @@
 
 #include "host/Frame.h"
 #include "host/Host.h"
+#include "host/VirtualAudioSink.h"
 
 namespace zavro {
 
@@ -44,6 +45,7 @@ public:
     void FinishRun();
 
     const std::vector<std::string>& ErrorLines() const { return errorLines_; }
+    VirtualAudioSink& AudioSink() { return audio_; }
 
     void WaitRetrace() override;
     void Progress() override {}
@@ -53,6 +55,7 @@ public:
     std::int32_t HundredthsSinceMidnight() override;
     void Trace(std::string_view event, std::string_view fields) override;
     void ReportErrorLine(std::string_view line) override;
+    AudioOutput& Audio() override { return audio_; }
 
 private:
     void HandOverFrame();
@@ -68,6 +71,7 @@ private:
     TraceObserver traceObserver_;
     Frame frame_;
     std::vector<std::string> errorLines_;
+    VirtualAudioSink audio_;
 };
 
 }  // namespace zavro

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/AudioOutput.h"
+
 namespace zavro {
 
 // Thrown to unwind the show when the host, not the show, ends the run: the window was
@@ -46,6 +48,9 @@ public:
     // A structured event for recordings: `fields` is the rest of a JSON object after
     // "retrace" and "event", such as "\"name\":\"WarningScreen\"" (may be empty).
     virtual void Trace(std::string_view event, std::string_view fields) = 0;
+
+    // The sound device the music plays through.
+    virtual AudioOutput& Audio() = 0;
 
     // A line the show printed as it ended in error; hosts whose screen disappears at exit
     // repeat it where the user will still see it.

@@ -8,7 +8,7 @@ namespace zavro {
 
 const char* const kRecordUsage =
     "usage: zavro-record [--keys LIST] [--until N] [--shot N:FILE]... [--dump N:FILE]...\n"
-    "                    [--hashes FILE] [--trace FILE]\n"
+    "                    [--hashes FILE] [--trace FILE] [--wav FILE]\n"
     "Runs the show headless from the current directory.\n"
     "  --keys LIST    comma-separated keys, each a character or a name (esc, enter, space,\n"
     "                 comma, up, down, left, right, f1..f12), with @N to press it at retrace N\n"
@@ -16,7 +16,8 @@ const char* const kRecordUsage =
     "  --shot N:FILE  write the frame at retrace N as a PNG picture\n"
     "  --dump N:FILE  write the raw display state of the frame at retrace N\n"
     "  --hashes FILE  write one line 'N HASH' per retrace\n"
-    "  --trace FILE   write the show's events as JSON lines\n";
+    "  --trace FILE   write the show's events as JSON lines\n"
+    "  --wav FILE     write the music as 16-bit PCM, aligned to the retraces of the run\n";
 
 namespace {
 
@@ -99,6 +100,8 @@ RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments) {
             options.hashesPath = value();
         } else if (option == "--trace") {
             options.tracePath = value();
+        } else if (option == "--wav") {
+            options.wavPath = value();
         } else {
             throw std::invalid_argument("unknown option '" + option + "'");
         }

@@ -17,6 +17,7 @@ struct RecordOptions {
     std::multimap<std::int64_t, std::string> dumps;  // retrace -> dump path
     std::string hashesPath;
     std::string tracePath;
+    std::string wavPath;
 };
 
 // Parses the command line; throws std::invalid_argument with a message for the user.

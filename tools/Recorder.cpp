@@ -28,6 +28,13 @@ Recorder::Recorder(RecordOptions options)
     if (!options_.shots.empty() || !options_.dumps.empty() || hashes_.is_open()) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
     }
+    if (!options_.wavPath.empty()) {
+        wav_.emplace(options_.wavPath);
+        host_.AudioSink().SetListener([this](const AudioFormat& format, std::int64_t firstFrame,
+                                             std::span<const std::int16_t> samples) {
+            wav_->Write(format, firstFrame, samples);
+        });
+    }
     if (trace_.is_open()) {
         host_.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
             OnTrace(retrace, event, fields);
@@ -59,9 +66,18 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     host_.FinishRun();
     for (const std::string& line : host_.ErrorLines()) errors << "zavro: " << line << '\n';
     if (!result.hostStopReason.empty() && result.exitCode != 0) errors << "zavro-record: " << result.hostStopReason << '\n';
+    const std::int64_t lastRetrace = host_.RetraceCount();
+    for (const auto& [option, requests] : {std::pair{"--shot", &options_.shots}, std::pair{"--dump", &options_.dumps}}) {
+        for (auto request = requests->upper_bound(lastRetrace); request != requests->end(); ++request) {
+            errors << "zavro-record: the show ended at retrace " << lastRetrace << ", so " << option << ' '
+                   << request->first << ':' << request->second << " was not written\n";
+        }
+    }
     for (std::ofstream* out : {&hashes_, &trace_}) {
         if (out->is_open() && !out->flush()) throw std::runtime_error("cannot finish writing the recording");
     }
+    // A run without music is as long in silence, at the rate of the best device.
+    if (wav_) wav_->Finish(host_.RetraceCount(), AudioFormat{44100, 2, 16});
     summary << "retraces: " << host_.RetraceCount() << " exit: " << result.exitCode << '\n';
     return result.exitCode;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <fstream>
+#include <optional>
 
 #include "host/FrameDump.h"
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
+#include "host/WavWriter.h"
 #include "tools/RecordOptions.h"
 
 namespace zavro {
@@ -25,6 +27,7 @@ private:
     HeadlessHost host_;
     std::ofstream hashes_;
     std::ofstream trace_;
+    std::optional<WavWriter> wav_;
     FrameHasher hasher_;
     RgbImage image_;
 };

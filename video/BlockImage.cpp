@@ -46,10 +46,11 @@ void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> destin
     const int top = std::min(y1, y2);
     const int width = std::max(x1, x2) - left + 1;
     const int height = std::max(y1, y2) - top + 1;
+    // The size is worked out only for a rectangle on the screen: far-apart corners would
+    // overflow it.
+    if (!RectangleOnScreen(left, top, width, height)) FatalRuntimeError(kIllegalFunctionCall);
     const auto needed = static_cast<std::size_t>(kBlockHeaderBytes + width * height);
-    if (!RectangleOnScreen(left, top, width, height) || destination.size() * 2 < needed) {
-        FatalRuntimeError(kIllegalFunctionCall);
-    }
+    if (destination.size() * 2 < needed) FatalRuntimeError(kIllegalFunctionCall);
     destination[0] = static_cast<std::int16_t>(width * 8);
     destination[1] = static_cast<std::int16_t>(height);
     std::size_t index = kBlockHeaderBytes;

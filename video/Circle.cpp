@@ -78,7 +78,7 @@ ArcEnd EndAt(float angle, int radius, int stretch) {
         magnitude = -angle;
         end.radiusLine = true;
     }
-    if (magnitude > static_cast<float>(2 * std::numbers::pi)) FatalRuntimeError(kIllegalFunctionCall);
+    if (!(magnitude <= static_cast<float>(2 * std::numbers::pi))) FatalRuntimeError(kIllegalFunctionCall);
     const double theta = magnitude;
     const int octant = std::min(static_cast<int>(theta * 4 / std::numbers::pi), 8);
     struct Rule {

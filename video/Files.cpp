@@ -157,7 +157,7 @@ void OpenBinaryFileAs(int fileNumber, std::string_view name) {
 int ReadFileByte(std::int32_t position) {
     if (position < 1) FatalRuntimeError(kBadRecordNumber);
     const OpenFile& file = openFiles[1];
-    if (file.descriptor == kNotOpen) FatalRuntimeError(kBadFileMode);
+    if (file.descriptor == kNotOpen) FatalRuntimeError(kBadFileNumber);
     std::uint8_t value = 0;
     ssize_t got;
     do {
@@ -186,7 +186,7 @@ int FreeFileNumber() {
 int FileHandle(int fileNumber) {
     if (fileNumber < 1 || fileNumber > kMaxFileNumber) FatalRuntimeError(kIllegalFunctionCall);
     const int descriptor = openFiles[static_cast<std::size_t>(fileNumber)].descriptor;
-    if (descriptor == kNotOpen) FatalRuntimeError(kBadFileMode);
+    if (descriptor == kNotOpen) FatalRuntimeError(kBadFileNumber);
     return descriptor;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 int emptyPollRun = 0;
 std::uint64_t changesAtLastEmptyPoll = 0;
+std::int64_t retraceAtLastEmptyPoll = -1;
 
 }  // namespace
 
@@ -20,10 +21,14 @@ std::string ReadKey() {
         return *key;
     }
     // A busy key loop must neither burn a core nor stall the retrace clock: once the polls
-    // come back to back, the host may sleep until a key or the next retrace arrives.
+    // come back to back, the host may sleep until a key or the next retrace arrives. A
+    // display change or a retrace between two polls means the show is doing something else.
     const std::uint64_t changes = DisplayChangeCount();
-    emptyPollRun = changes == changesAtLastEmptyPoll ? emptyPollRun + 1 : 1;
+    const std::int64_t retrace = host.RetraceCount();
+    const bool backToBack = changes == changesAtLastEmptyPoll && retrace == retraceAtLastEmptyPoll;
+    emptyPollRun = backToBack ? emptyPollRun + 1 : 1;
     changesAtLastEmptyPoll = changes;
+    retraceAtLastEmptyPoll = retrace;
     if (emptyPollRun >= kIdlePollRun) {
         emptyPollRun = 0;
         host.IdleForKey();
@@ -34,6 +39,7 @@ std::string ReadKey() {
 void ResetKeyboard() {
     emptyPollRun = 0;
     changesAtLastEmptyPoll = 0;
+    retraceAtLastEmptyPoll = -1;
 }
 
 }  // namespace zavro

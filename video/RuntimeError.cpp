@@ -43,6 +43,7 @@ std::string RuntimeErrorMessage(int code) {
     switch (code) {
         case kIllegalFunctionCall: return "Illegal function call";
         case kOverflow: return "Overflow";
+        case kBadFileNumber: return "Bad file number";
         case kFileNotFound: return "File not found";
         case kBadFileMode: return "Bad file mode";
         case kFileAlreadyOpen: return "File already open";

@@ -9,6 +9,7 @@ namespace zavro {
 
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kBadFileMode = 54;
 inline constexpr int kFileAlreadyOpen = 55;

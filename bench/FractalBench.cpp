@@ -1,0 +1,34 @@
+// zavro-fractal-bench: the wall time of the fractal of FractalScene alone, computed and
+// written into video memory as the scene does it, without any retrace waits.
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <vector>
+
+#include "driver/Program.h"
+#include "host/HeadlessHost.h"
+#include "scenes/Scenes.h"
+#include "video/Display.h"
+#include "video/HostBinding.h"
+
+int main() {
+    constexpr int kRuns = 20;
+    zavro::HeadlessHost host;
+    zavro::BindHost(&host);
+    zavro::ResetProgramState();
+    zavro::SelectGraphicsScreen();
+
+    std::vector<double> milliseconds;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        zavro::DrawFractal();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        milliseconds.push_back(elapsed.count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::cout << "fractal, " << kRuns << " runs: fastest " << milliseconds.front() << " ms, median "
+              << milliseconds[milliseconds.size() / 2] << " ms\n";
+    zavro::BindHost(nullptr);
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Measures the whole show on the headless host: every retrace's frame hashed and converted
+// to RGB, as a capture would. Run from the folder that holds the data files.
+//   zavro-headless-show-bench [repetitions]
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "driver/Program.h"
+#include "host/FrameDump.h"
+#include "host/FrameRenderer.h"
+#include "host/HeadlessHost.h"
+#include "video/Display.h"
+
+int main(int argc, char** argv) {
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    double best = 1e9;
+    std::int64_t retraces = 0;
+    std::uint64_t checksum = 0;
+    for (int run = 0; run < repetitions; ++run) {
+        zavro::HeadlessHost host({{"0", std::nullopt}});
+        zavro::FrameHasher hasher;
+        zavro::RgbImage image;
+        host.SetFrameObserver([&](std::int64_t, const zavro::Frame& frame) {
+            checksum ^= hasher.Hash(frame, zavro::VideoMemoryChangeCount());
+            zavro::RenderFrame(frame, image);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const zavro::ProgramResult result = zavro::RunProgram(host);
+        host.FinishRun();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (result.exitCode != 0) {
+            std::cerr << "the show ended with exit status " << result.exitCode << " " << result.hostStopReason << '\n';
+            return 1;
+        }
+        best = std::min(best, elapsed.count());
+        retraces = host.RetraceCount();
+    }
+    std::cout << "whole show, headless, every frame hashed and rendered: " << retraces << " retraces in " << best
+              << " s (best of " << repetitions << "), " << static_cast<long long>(retraces / best)
+              << " retraces/s, " << (retraces / 70.0) / best << "x real time (checksum " << zavro::HashText(checksum)
+              << ")\n";
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace zavro {
+
+// The show's own 70 Hz retrace clock. Every grid point is computed from the start, never from
+// the previous one, so rounding cannot add up to drift over a long run.
+class RetraceGrid {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::int64_t kRetracesPerSecond = 70;
+
+    explicit RetraceGrid(Clock::time_point start) : start_(start) {}
+
+    // When retrace `index` starts: the first clock tick at or after index / 70 s.
+    Clock::time_point PointOf(std::int64_t index) const;
+
+    // The last retrace that has started at `time`, which must not lie before the start.
+    std::int64_t IndexAt(Clock::time_point time) const;
+
+private:
+    Clock::time_point start_;
+};
+
+}  // namespace zavro

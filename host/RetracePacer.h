@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "host/FrameMailbox.h"
+#include "host/RetraceGrid.h"
+#include "host/ShowInbox.h"
+
+namespace zavro {
+
+// The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
+// hands snapshots of the display to the presenting thread. Every call throws HostStop once
+// a stop has been requested.
+class RetracePacer {
+public:
+    using Clock = RetraceGrid::Clock;
+
+    // `frameReady` is called, on the show thread, when a frame is posted that the presenting
+    // side has yet to learn of.
+    RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::function<void()> frameReady);
+
+    // The moment of retrace 0; called before the show starts.
+    void Start(Clock::time_point start) { grid_ = RetraceGrid(start); }
+
+    void WaitRetrace();
+    void Progress() {
+        ThrowIfStopping();
+        if (++callsSinceClockRead_ < kCallsPerClockRead) return;
+        CatchUpWithClock();
+    }
+    void IdleForKey();
+    std::int64_t RetraceCount() const;
+    void ThrowIfStopping() const;
+
+    // Progress is called for every pixel the show draws; a clock read costs several times the
+    // rest of the call, so it is made once in this many calls.
+    static constexpr int kCallsPerClockRead = 256;
+
+private:
+    void CatchUpWithClock();
+    void HandOver();
+
+    ShowInbox& inbox_;
+    FrameMailbox& mailbox_;
+    std::function<void()> frameReady_;
+    RetraceGrid grid_{Clock::now()};
+    std::int64_t retrace_ = 0;
+    std::int64_t handedOver_ = -1;
+    std::optional<std::uint64_t> handedOverChanges_;
+    int callsSinceClockRead_ = 0;
+};
+
+}  // namespace zavro

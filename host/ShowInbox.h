@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zavro {
+
+// What the window's thread sends the show thread: the keys pressed, in order, and the request
+// to stop. The show thread sleeps here between retraces, and either of them wakes it at once.
+class ShowInbox {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void PushKey(std::string key);
+    void RequestStop();
+
+    // Cheap enough to ask on every call from the show.
+    bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+    std::optional<std::string> TakeKey();
+
+    // Sleeps until `deadline` or a stop request, and with `wakeForKey` also until a key is
+    // pending. Returns whether the deadline was reached.
+    bool SleepUntil(Clock::time_point deadline, bool wakeForKey);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> keys_;
+    std::atomic<bool> stop_{false};
+    // Lets a key poll find the buffer empty without taking the lock.
+    std::atomic<bool> keysPending_{false};
+};
+
+}  // namespace zavro

@@ -1,0 +1,49 @@
+#include "host/VirtualAudioSink.h"
+
+namespace zavro {
+namespace {
+constexpr std::int64_t kRetracesPerSecond = 70;
+}
+
+std::int64_t VirtualAudioSink::FramesDueBy(std::int64_t retrace, int rate) { return retrace * rate / kRetracesPerSecond; }
+
+void VirtualAudioSink::AdvanceTo(std::int64_t retrace) {
+    retrace_ = retrace;
+    if (!running_) return;
+    const std::int64_t due = FramesDueBy(retrace, format_.rate);
+    if (due <= renderedFrames_) return;
+    // Sound that nobody hears is not worth mixing: time moves on all the same.
+    if (!listener_) {
+        renderedFrames_ = due;
+        return;
+    }
+    buffer_.assign(static_cast<std::size_t>((due - renderedFrames_) * format_.channels), 0);
+    source_->Render(buffer_);
+    listener_(format_, renderedFrames_, buffer_);
+    renderedFrames_ = due;
+}
+
+bool VirtualAudioSink::Probe(const AudioFormat&) { return devicePresent_; }
+
+bool VirtualAudioSink::Open(const AudioFormat& format, AudioSource& source) {
+    Close();
+    if (!devicePresent_) return false;
+    format_ = format;
+    source_ = &source;
+    return true;
+}
+
+void VirtualAudioSink::Start() {
+    if (source_ == nullptr || running_) return;
+    running_ = true;
+    renderedFrames_ = FramesDueBy(retrace_, format_.rate);
+}
+
+void VirtualAudioSink::Stop() { running_ = false; }
+
+void VirtualAudioSink::Close() {
+    Stop();
+    source_ = nullptr;
+}
+
+}  // namespace zavro

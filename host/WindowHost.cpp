@@ -1,0 +1,203 @@
+#include "host/WindowHost.h"
+
+#include <SDL.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+
+#include "host/FrameMailbox.h"
+#include "host/KeyMapping.h"
+#include "host/RetracePacer.h"
+#include "host/SdlAudioOutput.h"
+#include "host/ShowInbox.h"
+#include "host/WindowScreen.h"
+
+namespace zavro {
+namespace {
+
+// The longest the window's thread sleeps without looking at the show: a bound on how late
+// a wake-up that went missing can be noticed, far below what a user would see.
+constexpr Uint32 kEventWaitMilliseconds = 50;
+
+// SDL's video and everything else it started stay up exactly as long as the host.
+struct SdlLibrary {
+    SdlLibrary() = default;
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+    ~SdlLibrary() { SDL_Quit(); }
+};
+
+Uint32 RegisterWakeEvent() {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) throw std::runtime_error("cannot set up the window's events");
+    return type;
+}
+
+// SDL turns Ctrl+C and SIGTERM into a quit event; the signal must land on the window's thread
+// to cut its wait for events short, so the show thread never takes it.
+std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
+    sigset_t stopSignals;
+    sigset_t previous;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    Impl() : pacer(inbox, mailbox, [this] { WakeWindow(); }) {}
+
+    void WakeWindow() const {
+        // Only a wake-up: the loop looks at the mailbox and the show's end itself, so an event
+        // that does not fit in a full queue is caught up with at its next timed look.
+        SDL_Event event{};
+        event.type = wakeEvent;
+        SDL_PushEvent(&event);
+    }
+
+    void RunShow(const Show& show, Host& host) {
+        try {
+            exitCode = show(host);
+        } catch (const HostStop& stop) {
+            exitCode = stop.exitCode;
+        } catch (...) {
+            showError = std::current_exception();
+        }
+        showEnded.store(true);
+        WakeWindow();
+    }
+
+    // Returns whether the user asked to end the program.
+    bool HandleEvent(const SDL_Event& event, bool& redraw) {
+        switch (event.type) {
+            case SDL_QUIT: return true;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    redraw = true;
+                }
+                return false;
+            case SDL_KEYDOWN: return HandleKey({event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0});
+            case SDL_TEXTINPUT:
+                for (std::string& key : ShowKeysForText(event.text.text)) inbox.PushKey(std::move(key));
+                return false;
+            default: return false;
+        }
+    }
+
+    bool HandleKey(const KeyPress& press) {
+        switch (WindowCommandFor(press)) {
+            case WindowCommand::Quit: return true;
+            case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return false;
+            case WindowCommand::Ignore: return false;
+            case WindowCommand::None: break;
+        }
+        if (auto key = ShowKeyForPress(press)) inbox.PushKey(std::move(*key));
+        return false;
+    }
+
+    // Runs the window until the show ends or the user ends the program; returns whether the
+    // user did.
+    bool RunWindow() {
+        while (!showEnded.load()) {
+            bool redraw = false;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(kEventWaitMilliseconds)) != 0) {
+                do {
+                    if (HandleEvent(event, redraw)) return true;
+                } while (SDL_PollEvent(&event) != 0);
+            }
+            if (const Frame* frame = mailbox.TakeNewest()) {
+                screen.Show(*frame);
+            } else if (redraw) {
+                screen.Present();
+            }
+        }
+        return false;
+    }
+
+    SdlLibrary library;
+    SdlAudioOutput audio;
+    WindowScreen screen;
+    Uint32 wakeEvent = RegisterWakeEvent();
+    ShowInbox inbox;
+    FrameMailbox mailbox;
+    RetracePacer pacer;
+    std::atomic<bool> showEnded{false};
+    int exitCode = 0;
+    std::exception_ptr showError;
+};
+
+WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
+
+WindowHost::~WindowHost() = default;
+
+int WindowHost::Run(const Show& show) {
+    Impl& impl = *impl_;
+    impl.pacer.Start(RetracePacer::Clock::now());
+    std::thread showThread = StartThreadWithoutStopSignals([&] { impl.RunShow(show, *this); });
+    bool userEnded = false;
+    try {
+        userEnded = impl.RunWindow();
+    } catch (...) {
+        impl.inbox.RequestStop();
+        showThread.join();
+        throw;
+    }
+    if (userEnded) impl.inbox.RequestStop();
+    showThread.join();
+    if (impl.showError) std::rethrow_exception(impl.showError);
+    return impl.exitCode;
+}
+
+std::optional<std::chrono::steady_clock::time_point> WindowHost::FirstFrameShownAt() const {
+    return impl_->screen.FirstShownAt();
+}
+
+void WindowHost::WaitRetrace() { impl_->pacer.WaitRetrace(); }
+
+void WindowHost::Progress() { impl_->pacer.Progress(); }
+
+std::optional<std::string> WindowHost::TakeKey() {
+    impl_->pacer.ThrowIfStopping();
+    return impl_->inbox.TakeKey();
+}
+
+void WindowHost::IdleForKey() { impl_->pacer.IdleForKey(); }
+
+std::int64_t WindowHost::RetraceCount() const { return impl_->pacer.RetraceCount(); }
+
+std::int32_t WindowHost::HundredthsSinceMidnight() {
+    impl_->pacer.ThrowIfStopping();
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) throw std::runtime_error("cannot read the time of day");
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+}
+
+// Stays usable while the show unwinds, so its sound can be stopped on the way out.
+AudioOutput& WindowHost::Audio() { return impl_->audio; }
+
+// The window host records nothing.
+void WindowHost::Trace(std::string_view, std::string_view) {}
+
+void WindowHost::ReportErrorLine(std::string_view line) {
+    impl_->pacer.ThrowIfStopping();
+    // The window closes at the end, taking the report with it; the terminal keeps it.
+    std::cerr << "zavro: " << line << std::endl;
+}
+
+}  // namespace zavro

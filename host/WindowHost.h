@@ -1,0 +1,50 @@
+#pragma once
+
+// The host of the `zavro` program: the show runs on a thread of its own, paced by its own
+// 70 Hz retrace clock, while the thread that opened the window runs the window, its events
+// and the presentation of the frames the show hands over.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "host/Host.h"
+
+namespace zavro {
+
+class WindowHost final : public Host {
+public:
+    using Show = std::function<int(Host&)>;
+
+    // Opens the window; throws std::runtime_error when there is no display to open it on.
+    WindowHost();
+    ~WindowHost() override;
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Runs `show` on the show thread, from retrace 0, until it returns or the user closes the
+    // window or interrupts the program. Returns the show's exit status, or 130 when the user
+    // ended it. Call it once, from the thread that made the host.
+    int Run(const Show& show);
+
+    // When the show's first frame reached the window.
+    std::optional<std::chrono::steady_clock::time_point> FirstFrameShownAt() const;
+
+    // The Host interface, for the show thread.
+    void WaitRetrace() override;
+    void Progress() override;
+    std::optional<std::string> TakeKey() override;
+    void IdleForKey() override;
+    std::int64_t RetraceCount() const override;
+    std::int32_t HundredthsSinceMidnight() override;
+    void Trace(std::string_view event, std::string_view fields) override;
+    AudioOutput& Audio() override;
+    void ReportErrorLine(std::string_view line) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zavro

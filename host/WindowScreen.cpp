@@ -1,0 +1,142 @@
+#include "host/WindowScreen.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "host/FrameRenderer.h"
+
+namespace zavro {
+namespace {
+
+constexpr int kDefaultWidth = 960;
+constexpr int kDefaultHeight = 720;
+
+[[noreturn]] void Fail(const std::string& what) {
+    const std::string reason = SDL_GetError();
+    throw std::runtime_error(reason.empty() ? what : what + ": " + reason);
+}
+
+void Check(int status, const char* what) {
+    if (status < 0) Fail(what);
+}
+
+// The largest 4:3 rectangle that fits the output, centred; the rest stays black.
+SDL_Rect PictureArea(int outputWidth, int outputHeight) {
+    int width = outputWidth;
+    int height = outputWidth * 3 / 4;
+    if (height > outputHeight) {
+        height = outputHeight;
+        width = outputHeight * 4 / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+// Whether the machine has a GPU that OpenGL can draw with.
+bool HasGpuRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
+// Without a GPU, SDL's OpenGL renderer would draw through Mesa's software rasteriser: about
+// four times the CPU time of SDL's own software renderer, and some hundreds of milliseconds
+// longer to start. The environment variables of the same names still decide when set.
+void PreferSoftwareRendererWithoutGpu() {
+    if (HasGpuRenderNode()) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// Only the drivers that show a window: without a display SDL would fall back to one that
+// draws into memory, and the show would play unseen. Wayland is tried only in a session that
+// can have it; without XDG_RUNTIME_DIR its library complains on the terminal.
+void UseVisibleVideoDrivers() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+}
+
+}  // namespace
+
+WindowScreen::WindowScreen() {
+    UseVisibleVideoDrivers();
+    PreferSoftwareRendererWithoutGpu();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) Fail("cannot open a window: no display found");
+    try {
+        window_ = SDL_CreateWindow("ZAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+                                   kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) Fail("cannot open a window");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ == nullptr) Fail("cannot open a window");
+        SDL_StartTextInput();
+        Present();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+WindowScreen::~WindowScreen() { Close(); }
+
+void WindowScreen::Close() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowScreen::UseTextureOfSize(int width, int height) {
+    if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) Fail("cannot make the window's picture");
+    Check(SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest), "cannot make the window's picture");
+    textureWidth_ = width;
+    textureHeight_ = height;
+}
+
+void WindowScreen::Show(const Frame& frame) {
+    const int width = RenderedWidth(frame.screen);
+    UseTextureOfSize(width, RenderedHeight(frame.screen));
+    RenderFrameXrgb(frame, pixels_);
+    Check(SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * static_cast<int>(sizeof(std::uint32_t))),
+          "cannot update the window's picture");
+    Present();
+    if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
+}
+
+void WindowScreen::Present() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    Check(SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight), "cannot present the picture");
+    const SDL_Rect area = PictureArea(outputWidth, outputHeight);
+    // Every pixel is drawn once: the black bars around the picture, then the picture.
+    const std::array<SDL_Rect, 4> bars = {{
+        {0, 0, area.x, outputHeight},
+        {area.x + area.w, 0, outputWidth - area.x - area.w, outputHeight},
+        {area.x, 0, area.w, area.y},
+        {area.x, area.y + area.h, area.w, outputHeight - area.y - area.h},
+    }};
+    Check(SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE), "cannot present the picture");
+    if (texture_ == nullptr) {
+        Check(SDL_RenderClear(renderer_), "cannot present the picture");
+    } else {
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) Check(SDL_RenderFillRect(renderer_, &bar), "cannot present the picture");
+        }
+        Check(SDL_RenderCopy(renderer_, texture_, nullptr, &area), "cannot present the picture");
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowScreen::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    Check(SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP), "cannot switch fullscreen");
+}
+
+}  // namespace zavro

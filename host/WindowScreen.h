@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/Frame.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace zavro {
+
+// The window and the picture in it: the display's frames shown at the 4:3 shape of a VGA
+// monitor, letterboxed in whatever size the window has, with crisp pixels, presented in step
+// with the real monitor. Used from the thread that opened it only.
+class WindowScreen {
+public:
+    // Opens SDL's video and the window; throws std::runtime_error when there is no display.
+    WindowScreen();
+    ~WindowScreen();
+    WindowScreen(const WindowScreen&) = delete;
+    WindowScreen& operator=(const WindowScreen&) = delete;
+
+    // Converts the frame to pixels and presents it.
+    void Show(const Frame& frame);
+    // Presents the last frame again, after the window changed size or was uncovered.
+    void Present();
+    void ToggleFullscreen();
+
+    // When Show first presented a frame.
+    std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
+
+private:
+    void Close();
+    void UseTextureOfSize(int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
+};
+
+}  // namespace zavro

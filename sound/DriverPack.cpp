@@ -1,0 +1,136 @@
+#include "sound/DriverPack.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace zavro {
+namespace {
+
+constexpr std::size_t kNameOffset = 16;
+constexpr std::size_t kNameSize = 32;
+constexpr std::size_t kRateOffset = 48;
+constexpr std::size_t kBitsOffset = 52;
+constexpr std::size_t kChannelsOffset = 53;
+constexpr std::size_t kTapsOffset = 54;
+constexpr std::size_t kSeparationOffset = 55;
+constexpr std::size_t kLowPassOffset = 56;
+constexpr std::size_t kHighPassOffset = 58;
+constexpr std::size_t kBaseIoOffset = 60;
+constexpr std::size_t kIrqOffset = 62;
+constexpr std::size_t kDmaOffset = 63;
+
+constexpr int kMinRate = 4000;
+constexpr int kMaxRate = 48000;
+constexpr int kNoBaseIo = 0xFFFF;
+constexpr int kNoLine = 255;
+
+std::uint32_t Read(std::span<const std::uint8_t> bytes, std::size_t offset, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[offset + static_cast<std::size_t>(i)];
+    return value;
+}
+
+void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+bool ValidName(std::string_view name) {
+    return name.size() < kNameSize &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+bool ValidProfile(const OutputProfile& profile) {
+    const int nyquist = profile.rate / 2;
+    const bool validBits = (profile.bits >= 4 && profile.bits <= 8) || profile.bits == 16;
+    const bool validTaps = profile.interpolationTaps == 1 || profile.interpolationTaps == 2 ||
+                           profile.interpolationTaps == 4 || profile.interpolationTaps == 8;
+    const bool validLowPass = profile.lowPassHz >= 0 && profile.lowPassHz < nyquist;
+    const bool validHighPass = profile.highPassHz >= 0 && profile.highPassHz < nyquist &&
+                               (profile.lowPassHz == 0 || profile.highPassHz < profile.lowPassHz);
+    return profile.rate >= kMinRate && profile.rate <= kMaxRate && validBits &&
+           (profile.channels == 1 || profile.channels == 2) && validTaps &&
+           profile.stereoSeparation >= 0 && profile.stereoSeparation <= 200 && validLowPass && validHighPass;
+}
+
+bool ValidResources(const DriverImage& image) {
+    return (image.baseIo <= 0x3FF || image.baseIo == kNoBaseIo) && image.baseIo >= 0 &&
+           (image.irq <= 15 || image.irq == kNoLine) && image.irq >= 0 &&
+           (image.dma <= 7 || image.dma == kNoLine) && image.dma >= 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeDriverImage(const DriverImage& image) {
+    if (!ValidName(image.deviceName) || !ValidProfile(image.profile) || !ValidResources(image)) {
+        throw std::invalid_argument("driver image for '" + image.deviceName + "' has a field out of range");
+    }
+    std::vector<std::uint8_t> bytes(kDriverImageSize, 0);
+    std::copy(kDriverIdentification.begin(), kDriverIdentification.end(), bytes.begin());
+    std::copy(image.deviceName.begin(), image.deviceName.end(), bytes.begin() + kNameOffset);
+    const OutputProfile& profile = image.profile;
+    Put(bytes, kRateOffset, static_cast<std::uint32_t>(profile.rate), 4);
+    Put(bytes, kBitsOffset, static_cast<std::uint32_t>(profile.bits), 1);
+    Put(bytes, kChannelsOffset, static_cast<std::uint32_t>(profile.channels), 1);
+    Put(bytes, kTapsOffset, static_cast<std::uint32_t>(profile.interpolationTaps), 1);
+    Put(bytes, kSeparationOffset, static_cast<std::uint32_t>(profile.stereoSeparation), 1);
+    Put(bytes, kLowPassOffset, static_cast<std::uint32_t>(profile.lowPassHz), 2);
+    Put(bytes, kHighPassOffset, static_cast<std::uint32_t>(profile.highPassHz), 2);
+    Put(bytes, kBaseIoOffset, static_cast<std::uint32_t>(image.baseIo), 2);
+    Put(bytes, kIrqOffset, static_cast<std::uint32_t>(image.irq), 1);
+    Put(bytes, kDmaOffset, static_cast<std::uint32_t>(image.dma), 1);
+    return bytes;
+}
+
+DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes) {
+    const std::size_t idSize = kDriverIdentification.size();
+    if (bytes.size() < idSize || !std::equal(kDriverIdentification.begin(), kDriverIdentification.end(), bytes.begin())) {
+        return {kDriverCorrupt, {}};
+    }
+    if (bytes.size() < kDriverImageSize) return {kDriverReadFailure, {}};
+
+    const auto nameBytes = bytes.subspan(kNameOffset, kNameSize);
+    const auto nameEnd = std::find(nameBytes.begin(), nameBytes.end(), std::uint8_t{0});
+    DriverImage image;
+    image.deviceName.assign(nameBytes.begin(), nameEnd);
+    image.profile.rate = static_cast<int>(std::min<std::uint32_t>(Read(bytes, kRateOffset, 4), 0x7FFFFFFF));
+    image.profile.bits = static_cast<int>(Read(bytes, kBitsOffset, 1));
+    image.profile.channels = static_cast<int>(Read(bytes, kChannelsOffset, 1));
+    image.profile.interpolationTaps = static_cast<int>(Read(bytes, kTapsOffset, 1));
+    image.profile.stereoSeparation = static_cast<int>(Read(bytes, kSeparationOffset, 1));
+    image.profile.lowPassHz = static_cast<int>(Read(bytes, kLowPassOffset, 2));
+    image.profile.highPassHz = static_cast<int>(Read(bytes, kHighPassOffset, 2));
+    image.baseIo = static_cast<int>(Read(bytes, kBaseIoOffset, 2));
+    image.irq = static_cast<int>(Read(bytes, kIrqOffset, 1));
+    image.dma = static_cast<int>(Read(bytes, kDmaOffset, 1));
+    // A name that fills its field leaves no zero to end it.
+    const bool terminated = nameEnd != nameBytes.end();
+    if (!terminated || !ValidName(image.deviceName) || !ValidProfile(image.profile) || !ValidResources(image)) {
+        return {kDriverCorrupt, {}};
+    }
+    return {kDriverReady, image};
+}
+
+DriverLoad ReadDriverImage(const std::string& path, std::int32_t offset) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {static_cast<std::int16_t>(kDriverFileErrorBase + errno), {}};
+    std::vector<std::uint8_t> bytes(kDriverImageSize);
+    std::size_t got = 0;
+    bool failed = offset < 0;
+    while (!failed && got < bytes.size()) {
+        const ssize_t count = ::pread(descriptor, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) failed = true;
+        if (count <= 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    ::close(descriptor);
+    if (failed) return {kDriverReadFailure, {}};
+    bytes.resize(got);
+    return ParseDriverImage(bytes);
+}
+
+}  // namespace zavro

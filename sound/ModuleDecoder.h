@@ -1,0 +1,56 @@
+#pragma once
+
+// A module decoded and mixed by libopenmpt: every format it reads is accepted, so any module
+// can stand in for the show's own. The library stays behind this interface.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "sound/ModuleFacts.h"
+
+namespace zavro {
+
+// SndLoadModule statuses that decoding gives.
+inline constexpr std::int16_t kModuleLoaded = 0;
+inline constexpr std::int16_t kModuleCorrupt = 1;
+inline constexpr std::int16_t kModuleTypeUnknown = 2;
+inline constexpr std::int16_t kModuleOutOfMemory = 4;
+
+struct MixSettings {
+    int rate = 44100;
+    int channels = 2;
+    int interpolationTaps = 8;
+    int stereoSeparation = 100;
+    bool volumeRamping = true;
+    int voices = 32;  // the module's channels from this one on stay silent
+};
+
+class ModuleDecoder {
+public:
+    // Decodes `bytes`: 2 when no format is recognised, 1 when a recognised module does not
+    // load, 4 when memory runs out; `decoder` holds the module on 0.
+    static std::int16_t Load(std::span<const std::uint8_t> bytes, std::unique_ptr<ModuleDecoder>& decoder);
+
+    ~ModuleDecoder();
+    ModuleDecoder(const ModuleDecoder&) = delete;
+    ModuleDecoder& operator=(const ModuleDecoder&) = delete;
+
+    const ModuleFacts& Facts() const { return facts_; }
+
+    void Configure(const MixSettings& settings);
+    // Back to the start of the module; it loops for ever from there.
+    void Rewind();
+    // Mixes the next frames into `interleaved` (frames x the configured channels).
+    void Render(std::span<float> interleaved);
+
+private:
+    struct Library;
+    explicit ModuleDecoder(std::unique_ptr<Library> library);
+
+    std::unique_ptr<Library> library_;
+    ModuleFacts facts_;
+    MixSettings settings_;
+};
+
+}  // namespace zavro

@@ -1,0 +1,183 @@
+#include "sound/ModulePlayerKit.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <utility>
+
+#include "sound/SoundKit.h"
+#include "video/Files.h"
+#include "video/HostBinding.h"
+#include "video/RuntimeError.h"
+
+namespace zavro {
+namespace {
+
+constexpr std::uint8_t kInterpolateFlag = 4;
+constexpr std::uint8_t kRampFlag = 8;
+constexpr std::uint8_t kStereoFlag = 32;
+constexpr std::size_t kFramesPerBufferPage = 256;
+constexpr std::int16_t kDeviceSilent = 6;
+
+// The whole file from `offset` on; false when it cannot be read.
+bool ReadRest(int handle, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
+    if (offset < 0) return false;
+    std::uint8_t block[65536];
+    off_t at = offset;
+    for (;;) {
+        const ssize_t count = ::pread(handle, block, sizeof block, at);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) return true;
+        bytes.insert(bytes.end(), block, block + count);
+        at += count;
+    }
+}
+
+}  // namespace
+
+AudioFormat ModulePlayerKit::Format() const {
+    const OutputProfile& profile = driver_.profile;
+    const int channels = profile.channels == 2 && (setting_ & kStereoFlag) != 0 ? 2 : 1;
+    return {profile.rate, channels, profile.bits};
+}
+
+std::int16_t ModulePlayerKit::LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting,
+                                         std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) {
+    UnloadDriver();
+    const DriverLoad load = ReadDriverImage(ResolveDataFileName(fileName), offset);
+    if (load.code != kDriverReady) return load.code;
+
+    // From here on the driver is in memory: whatever it answers, the program's end unloads it.
+    RegisterExitRoutine(SndUnloadDriver);
+    driverLoaded_ = true;
+    driver_ = load.image;
+    setting_ = setting;
+    baseIo = static_cast<std::int16_t>(driver_.baseIo);
+    irq = static_cast<std::uint8_t>(driver_.irq);
+    dma = static_cast<std::uint8_t>(driver_.dma);
+    volume_ = kMaxMusicVolume;
+
+    mixFrames_ = ((static_cast<std::uint16_t>(size) >> 8) & 0xFF) * kFramesPerBufferPage;
+    if (mixFrames_ == 0) return kDriverNoMixingBuffer;
+    if (!ActiveHost().Audio().Probe(Format())) return kDeviceSilent;
+    driverReady_ = true;
+    return kDriverReady;
+}
+
+std::int16_t ModulePlayerKit::LoadModule(std::int16_t handle, std::int32_t offset,
+                                         std::span<std::uint8_t, kModuleHeaderSize> header) {
+    std::unique_ptr<ModuleDecoder> decoder;
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadRest(handle, offset, bytes)) return kModuleCorrupt;
+        const std::int16_t status = ModuleDecoder::Load(bytes, decoder);
+        if (status != kModuleLoaded) return status;
+    } catch (const std::bad_alloc&) {
+        return kModuleOutOfMemory;
+    }
+    FillModuleHeader(decoder->Facts(), header);
+    std::unique_ptr<ModuleDecoder> previous;
+    {
+        const std::lock_guard lock(mutex_);
+        decoder->Configure(mixSettings_);
+        previous = std::exchange(module_, std::move(decoder));
+        playing_ = false;
+    }
+    return kModuleLoaded;
+}
+
+std::int16_t ModulePlayerKit::StartOutput(std::uint8_t channels, std::uint8_t amplification) {
+    StopOutput();
+    if (!driverReady_) return kDeviceSilent;
+    const AudioFormat format = Format();
+    const OutputProfile& profile = driver_.profile;
+    {
+        const std::lock_guard lock(mutex_);
+        mixSettings_ = {format.rate,
+                        format.channels,
+                        (setting_ & kInterpolateFlag) != 0 ? profile.interpolationTaps : 1,
+                        profile.stereoSeparation,
+                        (setting_ & kRampFlag) != 0,
+                        channels};
+        if (module_) module_->Configure(mixSettings_);
+        stage_.Configure(profile, format.channels, std::max<int>(amplification, 1), volume_);
+        mix_.assign(mixFrames_ * static_cast<std::size_t>(format.channels), 0.0f);
+    }
+    AudioOutput& output = ActiveHost().Audio();
+    if (!output.Open(format, *this)) return kDeviceSilent;
+    output_ = &output;
+    output.Start();
+    return kDriverReady;
+}
+
+void ModulePlayerKit::PlayMusic() {
+    const std::lock_guard lock(mutex_);
+    if (module_) module_->Rewind();
+    playing_ = true;
+}
+
+std::uint8_t ModulePlayerKit::SetMusicVolume(std::uint8_t volume) {
+    const auto inForce = std::min<std::uint8_t>(volume, kMaxMusicVolume);
+    volume_ = inForce;
+    return inForce;
+}
+
+void ModulePlayerKit::StopMusic() {
+    const std::lock_guard lock(mutex_);
+    playing_ = false;
+}
+
+void ModulePlayerKit::StopOutput() {
+    if (output_ == nullptr) return;
+    output_->Stop();
+    output_->Close();
+    output_ = nullptr;
+}
+
+void ModulePlayerKit::FreeModule() {
+    std::unique_ptr<ModuleDecoder> freed;
+    const std::lock_guard lock(mutex_);
+    freed = std::move(module_);
+    playing_ = false;
+}
+
+void ModulePlayerKit::UnloadDriver() {
+    if (!driverLoaded_) return;
+    StopMusic();
+    StopOutput();
+    FreeModule();
+    driverLoaded_ = false;
+    driverReady_ = false;
+}
+
+void ModulePlayerKit::Render(std::span<std::int16_t> samples) {
+    const std::lock_guard lock(mutex_);
+    const auto channels = static_cast<std::size_t>(mixSettings_.channels);
+    const std::size_t chunk = mix_.size() - mix_.size() % channels;
+    for (std::size_t done = 0; done < samples.size();) {
+        const std::size_t count = std::min(samples.size() - done, chunk);
+        const std::span<float> mix(mix_.data(), count);
+        if (playing_ && module_) {
+            module_->Render(mix);
+        } else {
+            std::fill(mix.begin(), mix.end(), 0.0f);
+        }
+        stage_.Process(mix, samples.subspan(done, count), volume_);
+        done += count;
+    }
+}
+
+void ModulePlayerKit::Reset() {
+    const std::lock_guard lock(mutex_);
+    module_.reset();
+    playing_ = false;
+    driverLoaded_ = false;
+    driverReady_ = false;
+    output_ = nullptr;
+    volume_ = kMaxMusicVolume;
+}
+
+}  // namespace zavro

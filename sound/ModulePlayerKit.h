@@ -1,0 +1,59 @@
+#pragma once
+
+// Our sound kit: a driver image chooses the output profile, libopenmpt decodes and mixes
+// the module, and the host's audio output pulls the sound on its own thread (or, headless,
+// as virtual time passes). The show's calls and the output's pulls meet under one lock.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "host/AudioOutput.h"
+#include "sound/DriverPack.h"
+#include "sound/ModuleDecoder.h"
+#include "sound/OutputStage.h"
+#include "sound/SoundKitBackend.h"
+
+namespace zavro {
+
+class ModulePlayerKit final : public SoundKitBackend, public AudioSource {
+public:
+    std::int16_t LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting, std::int16_t size,
+                            std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) override;
+    std::int16_t LoadModule(std::int16_t handle, std::int32_t offset,
+                            std::span<std::uint8_t, kModuleHeaderSize> header) override;
+    std::int16_t StartOutput(std::uint8_t channels, std::uint8_t amplification) override;
+    void PlayMusic() override;
+    std::uint8_t SetMusicVolume(std::uint8_t volume) override;
+    void StopMusic() override;
+    void StopOutput() override;
+    void FreeModule() override;
+    void UnloadDriver() override;
+
+    void Render(std::span<std::int16_t> samples) override;
+
+    // Forgets everything, as at program start, without touching an output: the host that
+    // owned it may be gone.
+    void Reset();
+
+private:
+    AudioFormat Format() const;
+
+    std::mutex mutex_;  // guards what Render reads: module_, playing_, stage_, mix_, mixSettings_
+    bool driverLoaded_ = false;
+    bool driverReady_ = false;
+    DriverImage driver_;
+    std::uint8_t setting_ = 0;
+    std::size_t mixFrames_ = 0;
+    MixSettings mixSettings_;
+    std::unique_ptr<ModuleDecoder> module_;
+    bool playing_ = false;
+    std::atomic<int> volume_{kMaxMusicVolume};
+    OutputStage stage_;
+    std::vector<float> mix_;
+    AudioOutput* output_ = nullptr;
+};
+
+}  // namespace zavro

@@ -1,0 +1,35 @@
+#pragma once
+
+// What does the work behind the Snd operations: the module player, or, for a test that
+// needs a code no real device gives, a stand-in.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "driver/DemoState.h"
+
+namespace zavro {
+
+class SoundKitBackend {
+public:
+    virtual ~SoundKitBackend() = default;
+
+    virtual std::int16_t LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting,
+                                    std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) = 0;
+    virtual std::int16_t LoadModule(std::int16_t handle, std::int32_t offset,
+                                    std::span<std::uint8_t, kModuleHeaderSize> header) = 0;
+    virtual std::int16_t StartOutput(std::uint8_t channels, std::uint8_t amplification) = 0;
+    virtual void PlayMusic() = 0;
+    virtual std::uint8_t SetMusicVolume(std::uint8_t volume) = 0;
+    virtual void StopMusic() = 0;
+    virtual void StopOutput() = 0;
+    virtual void FreeModule() = 0;
+    virtual void UnloadDriver() = 0;
+};
+
+// Puts `backend` behind the Snd operations until ResetSoundKit; nullptr puts the module
+// player back.
+void UseSoundKitBackend(SoundKitBackend* backend);
+
+}  // namespace zavro

@@ -1,0 +1,72 @@
+#include "sound/Music.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "driver/DemoState.h"
+#include "sound/FarHeap.h"
+#include "sound/SoundKit.h"
+#include "sound/StartupMessages.h"
+#include "video/Display.h"
+#include "video/Files.h"
+#include "video/HostBinding.h"
+#include "video/RuntimeError.h"
+#include "video/Text.h"
+
+namespace zavro {
+namespace {
+
+constexpr std::string_view kDriverPack = "ZAVRO.003";
+constexpr std::int32_t kMemoryKeptByProgram = 80000;
+constexpr std::uint8_t kDriverSetting = 44;
+constexpr std::int16_t kDriverBufferSize = 4096;
+constexpr std::int16_t kOutOfMemory = 4;
+
+// The line is printed on the title picture, where the program end clears it an instant
+// later; the host repeats it where the user still sees it, and the exit status says that
+// the show did not run.
+[[noreturn]] void Fail(const std::string& line) {
+    PrintLine(line);
+    ActiveHost().ReportErrorLine(line);
+    EndProgram(kMusicStartFailed);
+}
+
+}  // namespace
+
+void StartMusic(std::string_view moduleFileName, std::int16_t& outputByte) {
+    if (MusicOn != 0) MusicStopSequence();
+
+    ResizeFarHeap(kMemoryKeptByProgram - FarHeapLargestFreeBlock());
+
+    std::int16_t baseIo = -1;
+    std::uint8_t irq = 255;
+    std::uint8_t dma = 255;
+    const std::int16_t code = SndLoadDriver(kDriverPack, DriverOffset, kDriverSetting, kDriverBufferSize, baseIo, irq, dma);
+    if (code != 0) Fail(DriverErrorLine(code));
+
+    const int fileNumber = FreeFileNumber();
+    OpenBinaryFileAs(fileNumber, moduleFileName);
+    const auto handle = static_cast<std::int16_t>(FileHandle(fileNumber));
+
+    std::int16_t status = 0;
+    SndLoadModule(handle, 0, status, ModuleHeader);
+    if (status != 0) {
+        if (status == kOutOfMemory) {
+            SndUnloadDriver();
+            ClearScreen();
+        }
+        Fail(ModuleErrorLine(status));
+    }
+
+    const auto channelMap = std::span(ModuleHeader).subspan(kChannelMapOffset, kChannelMapSize);
+    const auto channels = std::count_if(channelMap.begin(), channelMap.end(), [](std::uint8_t entry) { return entry != kUnusedChannel; });
+
+    CloseAllFiles();
+    SndStartOutput(static_cast<std::uint8_t>(channels), static_cast<std::uint8_t>(outputByte & 0xFF));
+    SndPlayMusic();
+    SndSetMusicVolume(63);
+    MusicOn = -1;
+}
+
+}  // namespace zavro

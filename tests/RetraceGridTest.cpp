@@ -1,0 +1,36 @@
+#include "host/RetraceGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace zavro {
+namespace {
+
+using Clock = RetraceGrid::Clock;
+using std::chrono::seconds;
+
+TEST(RetraceGrid, PointsAreWholeSecondsEverySeventyRetracesWithoutDrift) {
+    const Clock::time_point start{seconds(1000)};
+    const RetraceGrid grid(start);
+    for (const std::int64_t second : {0, 1, 10, 3600, 86400 * 7}) {
+        EXPECT_EQ(grid.PointOf(second * 70), start + seconds(second)) << second;
+    }
+}
+
+TEST(RetraceGrid, EachRetraceStartsAtItsPointAndNotATickBefore) {
+    const Clock::time_point start{seconds(5)};
+    const RetraceGrid grid(start);
+    for (const std::int64_t index : {1, 2, 3, 69, 70, 71, 699, 700, 12345, 70 * 3600 + 1}) {
+        const Clock::time_point point = grid.PointOf(index);
+        EXPECT_EQ(grid.IndexAt(point), index) << index;
+        EXPECT_EQ(grid.IndexAt(point - Clock::duration(1)), index - 1) << index;
+        // Consecutive retraces are 1/70 s apart, give or take the rounding to a clock tick.
+        const auto gap = point - grid.PointOf(index - 1);
+        EXPECT_NEAR(static_cast<double>(gap.count()), 1e9 / 70.0, 1.0) << index;
+    }
+    EXPECT_EQ(grid.IndexAt(start), 0);
+}
+
+}  // namespace
+}  // namespace zavro

@@ -1,0 +1,128 @@
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/Program.h"
+#include "tests/TestSupport.h"
+#include "video/Display.h"
+
+namespace zavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Event {
+    std::int64_t retrace;
+    std::string event;
+    std::string fields;
+};
+
+// The whole show from a folder holding copies of every generated data file.
+class WholeShowTest : public testing::ShowTest {
+protected:
+    WholeShowTest() {
+        for (const auto& entry : fs::directory_iterator(testing::BinDirectory())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("ZAVRO.0", 0) != 0) continue;
+            fs::copy_file(entry.path(), scratch.Path() + "/" + name);
+            dataFiles[name] = scratch.ReadFile(name);
+        }
+        host.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
+            if (event != "file") events.push_back({retrace, std::string(event), std::string(fields)});
+        });
+    }
+
+    std::vector<std::pair<std::string, std::int64_t>> SceneStarts() const {
+        std::vector<std::pair<std::string, std::int64_t>> starts;
+        for (const Event& e : events) {
+            if (e.event == "scene") starts.emplace_back(e.fields.substr(8, e.fields.size() - 9), e.retrace);
+        }
+        return starts;
+    }
+
+    std::vector<Event> SoundCalls() const {
+        std::vector<Event> calls;
+        for (const Event& e : events) {
+            if (e.event == "sound") calls.push_back(e);
+        }
+        return calls;
+    }
+
+    void ExpectDataFilesUntouched() const {
+        ASSERT_EQ(dataFiles.size(), 18u) << "the build makes ZAVRO.001 to ZAVRO.018";
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(scratch.Path())) {
+            ++files;
+            const std::string name = entry.path().filename().string();
+            ASSERT_EQ(dataFiles.count(name), 1u) << "the run left " << name << " behind";
+            EXPECT_EQ(scratch.ReadFile(name), dataFiles.at(name)) << name;
+        }
+        EXPECT_EQ(files, dataFiles.size());
+    }
+
+    testing::ScratchDirectory scratch;
+    std::map<std::string, std::vector<std::uint8_t>> dataFiles;
+    std::vector<Event> events;
+};
+
+std::string TextRow(int row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST_F(WholeShowTest, SilentRunPlaysEveryLateSceneOnTimeAndEndsOnTheClosingText) {
+    host.AddKey({"0", std::nullopt});
+    const ProgramResult result = RunProgram(host);
+
+    EXPECT_EQ(result.exitCode, 0) << result.hostStopReason;
+    EXPECT_EQ(host.RetraceCount(), 19990);
+    const std::vector<std::pair<std::string, std::int64_t>> lateScenes = {
+        {"CounterScene", 11276},   {"DotsScene", 12970},      {"NoiseScene", 13965},
+        {"FractalScene", 14960},   {"FakeCrashScene", 17212}, {"EndTextScene", 18502}};
+    const auto starts = SceneStarts();
+    ASSERT_GE(starts.size(), lateScenes.size());
+    EXPECT_EQ(std::vector(starts.end() - static_cast<std::ptrdiff_t>(lateScenes.size()), starts.end()), lateScenes);
+    EXPECT_TRUE(SoundCalls().empty());
+
+    EXPECT_EQ(CurrentScreen(), Screen::Text80);
+    EXPECT_EQ(TextCursor.row, 7);
+    EXPECT_EQ(TextCursor.column, 1);
+    EXPECT_EQ(TextRow(1), "Quick-Basic 4.5:  When you have NO choice of doing a demo REALTIME,");
+    EXPECT_EQ(TextRow(5), "                Now that you have watched it, go read ZAVRO.NFO");
+    ExpectDataFilesUntouched();
+}
+
+TEST_F(WholeShowTest, WithMusicTheCrashMutesItAndTheEndFadesItOutAndStopsIt) {
+    host.AddKey({"1", std::nullopt});
+    const ProgramResult result = RunProgram(host);
+
+    EXPECT_EQ(result.exitCode, 0) << result.hostStopReason;
+    EXPECT_EQ(host.RetraceCount(), 19990 + 126);
+    std::vector<std::pair<std::int64_t, std::string>> lateCalls;
+    for (const Event& call : SoundCalls()) {
+        if (call.retrace >= 17212) lateCalls.emplace_back(call.retrace, call.fields);
+    }
+    std::vector<std::pair<std::int64_t, std::string>> expected = {
+        {17212 + 824, R"("op":"SndSetMusicVolume","args":[0],"result":0)"},
+        {17212 + 1125, R"("op":"SndSetMusicVolume","args":[63],"result":63)"}};
+    for (int volume = 63; volume >= 1; --volume) {
+        const std::string v = std::to_string(volume);
+        expected.emplace_back(19990 + 2 * (63 - volume),
+                              R"("op":"SndSetMusicVolume","args":[)" + v + R"(],"result":)" + v);
+    }
+    // The stop sequence, then the program end runs the kit's exit routine, which unloads the
+    // driver once more (and finds none loaded).
+    for (const char* op : {"SndStopMusic", "SndStopOutput", "SndFreeModule", "SndUnloadDriver", "SndUnloadDriver"}) {
+        expected.emplace_back(19990 + 126, std::string(R"("op":")") + op + R"(","args":[])");
+    }
+    EXPECT_EQ(lateCalls, expected);
+    EXPECT_EQ(TextCursor.row, 7);
+    ExpectDataFilesUntouched();
+}
+
+}  // namespace
+}  // namespace zavro
