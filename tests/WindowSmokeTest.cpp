@@ -316,9 +316,9 @@ Box WarningRedOnScreenAtRetrace100() {
     return box;
 }
 
-// Third-party libraries keep a few allocations to the end of the process; the show's and the
-// host's own leaks are still reported.
-constexpr const char* kLibraryLeaks = "leak:libdbus-1.so\nleak:libX11.so\nleak:libubsan.so\n";
+// SDL's D-Bus library keeps an allocation to the end of the process; the show's and the host's
+// own leaks are still reported.
+constexpr const char* kLibraryLeaks = "leak:libdbus-1.so\n";
 
 class WindowSmokeTest : public ::testing::Test {
 protected:
