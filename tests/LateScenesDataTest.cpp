@@ -15,12 +15,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Generated(const std::string& name) {
-    std::ifstream in(testing::BinDirectory() + "/" + name, std::ios::binary);
-    if (!in) throw std::runtime_error("no generated " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int PixelOf(const Bytes& picture, int x, int y) { return picture[static_cast<std::size_t>(7 + y * 320 + x)]; }
 
 TEST(LateScenesData, EachPictureUsesExactlyTheIndicesItsSceneLights) {
@@ -30,7 +24,7 @@ TEST(LateScenesData, EachPictureUsesExactlyTheIndicesItsSceneLights) {
         {"ZAVRO.015", fourHighlights}, {"ZAVRO.016", {0, 7, 8, 15, 160, 212, 231}}, {"ZAVRO.018", fourHighlights},
     };
     for (const auto& [name, lit] : pictures) {
-        const Bytes picture = Generated(name);
+        const Bytes picture = testing::ReadGeneratedFile(name);
         ASSERT_EQ(picture.size(), 7u + 64000u) << name;
         EXPECT_EQ(picture[0], 0xFD) << name;
         EXPECT_EQ(picture[5] | picture[6] << 8, 64000) << name;
@@ -39,7 +33,7 @@ TEST(LateScenesData, EachPictureUsesExactlyTheIndicesItsSceneLights) {
 }
 
 TEST(LateScenesData, CounterTextCellsAreEmptySoPrintingErasesNothing) {
-    const Bytes picture = Generated("ZAVRO.012");
+    const Bytes picture = testing::ReadGeneratedFile("ZAVRO.012");
     struct Span {
         int row, firstColumn, lastColumn;
     };
@@ -53,7 +47,7 @@ TEST(LateScenesData, CounterTextCellsAreEmptySoPrintingErasesNothing) {
 }
 
 TEST(LateScenesData, DotsPictureLeavesFarMoreFreePixelsThanDots) {
-    const Bytes picture = Generated("ZAVRO.013");
+    const Bytes picture = testing::ReadGeneratedFile("ZAVRO.013");
     int free = 0;
     for (int y = 1; y <= 169; ++y) {
         for (int x = 1; x <= 319; ++x) free += PixelOf(picture, x, y) == 0 ? 1 : 0;
@@ -62,7 +56,7 @@ TEST(LateScenesData, DotsPictureLeavesFarMoreFreePixelsThanDots) {
 }
 
 TEST(LateScenesData, CrashPaletteHoldsSixBitColoursForItsThreeEntries) {
-    const Bytes palette = Generated("ZAVRO.017");
+    const Bytes palette = testing::ReadGeneratedFile("ZAVRO.017");
     ASSERT_EQ(palette.size(), 768u);
     EXPECT_TRUE(std::all_of(palette.begin(), palette.end(), [](int component) { return component <= 63; }));
     for (const std::size_t entry : {7u, 8u, 15u}) {

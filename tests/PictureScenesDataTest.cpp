@@ -24,15 +24,9 @@ using Rgb = std::array<int, 3>;
 
 constexpr std::size_t kHeaderSize = 7;
 
-Bytes ReadDataFile(const std::string& name) {
-    std::ifstream in(testing::BinDirectory() + "/" + name, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + name);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Picture {
 public:
-    explicit Picture(const std::string& name) : bytes_(ReadDataFile(name)) {}
+    explicit Picture(const std::string& name) : bytes_(testing::ReadGeneratedFile(name)) {}
     const Bytes& Raw() const { return bytes_; }
     int At(int x, int y) const { return bytes_[kHeaderSize + static_cast<std::size_t>(y * kScreenWidth + x)]; }
     std::set<int> Indices() const { return {bytes_.begin() + kHeaderSize, bytes_.end()}; }
@@ -58,7 +52,7 @@ TEST(PictureScenesData, PicturesAreWholeScreensAndPalettesHold768SixBitComponent
         EXPECT_EQ(bytes[5] | bytes[6] << 8, kVisibleBytes) << name;
     }
     for (const std::string name : {"ZAVRO.007", "ZAVRO.009"}) {
-        const Bytes palette = ReadDataFile(name);
+        const Bytes palette = testing::ReadGeneratedFile(name);
         ASSERT_EQ(palette.size(), 768u) << name;
         EXPECT_TRUE(std::all_of(palette.begin(), palette.end(), [](std::uint8_t value) { return value <= 63; }))
             << name;
@@ -70,7 +64,7 @@ TEST(PictureScenesData, DuskPictureHasFourHighlightElementsUnderAFullPalette) {
     for (const int highlight : {252, 28, 16, 224}) EXPECT_GE(picture.Count(highlight), 100) << highlight;
     EXPECT_GE(picture.Indices().size(), 160u);
 
-    const Bytes palette = ReadDataFile("ZAVRO.007");
+    const Bytes palette = testing::ReadGeneratedFile("ZAVRO.007");
     std::set<Rgb> colours;
     for (int entry = 0; entry < 256; ++entry) colours.insert(PaletteEntry(palette, entry));
     EXPECT_GE(colours.size(), 200u);
@@ -86,7 +80,7 @@ TEST(PictureScenesData, ArcadePictureGivesTheDiscAClearPanelOfTheEraseColour) {
     }
     for (const int reserved : {63, 112, 74, 106}) EXPECT_GE(picture.Count(reserved), 20) << reserved;
 
-    const Bytes palette = ReadDataFile("ZAVRO.009");
+    const Bytes palette = testing::ReadGeneratedFile("ZAVRO.009");
     // The next two scenes fade out from this palette over pictures whose background is 0.
     EXPECT_EQ(PaletteEntry(palette, 0), (Rgb{0, 0, 0}));
     // Entry 106 shows its file colour for one step of the closing fade, after blinking

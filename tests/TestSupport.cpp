@@ -94,4 +94,10 @@ std::vector<std::uint8_t> ScratchDirectory::ReadFile(const std::string& name) co
 
 std::string BinDirectory() { return ZAVRO_BIN_DIR; }
 
+std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name) {
+    std::ifstream in(BinDirectory() + "/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("no generated " + name + " in " + BinDirectory());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace zavro::testing

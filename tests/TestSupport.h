@@ -62,4 +62,7 @@ private:
 // Where the build put the programs and the generated data files.
 std::string BinDirectory();
 
+// The bytes of a data file the build generated, such as "ZAVRO.005".
+std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name);
+
 }  // namespace zavro::testing

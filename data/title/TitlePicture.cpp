@@ -44,7 +44,7 @@ FileBytes MakePalette() {
     palette.Ramp(80, 81, {4, 8, 24}, {8, 12, 30});
     palette.Ramp(82, kChromeLast, {63, 40, 8}, {63, 60, 40});
     palette.Set(kOutline, {2, 0, 10});
-    palette.Set(kShadow, {0, 0, 0});
+    palette.Set(kShadow, {1, 0, 6});
     palette.Ramp(kGridFirst, kGridLast, {20, 0, 28}, {63, 10, 50});
     palette.Set(kGround, {4, 0, 10});
     palette.Ramp(kStarFirst, kStarFirst + 3, {24, 24, 32}, {63, 63, 63});
