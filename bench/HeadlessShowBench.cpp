@@ -1,10 +1,11 @@
 // Measures the whole show on the headless host: every retrace's frame hashed and converted
-// to RGB, as a capture would. Run from the folder that holds the data files.
+// to RGB pixels (the 32-bit form a window or video encoder takes), as a capture would. Run from the folder that holds the data files.
 //   zavro-headless-show-bench [repetitions]
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "driver/Program.h"
 #include "host/FrameDump.h"
@@ -20,10 +21,10 @@ int main(int argc, char** argv) {
     for (int run = 0; run < repetitions; ++run) {
         zavro::HeadlessHost host({{"0", std::nullopt}});
         zavro::FrameHasher hasher;
-        zavro::RgbImage image;
+        std::vector<std::uint32_t> pixels;
         host.SetFrameObserver([&](std::int64_t, const zavro::Frame& frame) {
             checksum ^= hasher.Hash(frame, zavro::VideoMemoryChangeCount());
-            zavro::RenderFrame(frame, image);
+            zavro::RenderFrameXrgb(frame, pixels);
         });
         const auto start = std::chrono::steady_clock::now();
         const zavro::ProgramResult result = zavro::RunProgram(host);
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
         best = std::min(best, elapsed.count());
         retraces = host.RetraceCount();
     }
+    const auto count = static_cast<double>(retraces);
     std::cout << "whole show, headless, every frame hashed and rendered: " << retraces << " retraces in " << best
-              << " s (best of " << repetitions << "), " << static_cast<long long>(retraces / best)
-              << " retraces/s, " << (retraces / 70.0) / best << "x real time (checksum " << zavro::HashText(checksum)
-              << ")\n";
+              << " s (best of " << repetitions << "), " << static_cast<long long>(count / best) << " retraces/s, "
+              << (count / 70.0) / best << "x real time (checksum " << zavro::HashText(checksum) << ")\n";
     return 0;
 }
