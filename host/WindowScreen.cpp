@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/FrameRenderer.h"
+#include "host/PictureScaler.h"
 
 namespace zavro {
 namespace {
@@ -45,13 +46,14 @@ bool HasGpuRenderNode() {
     return false;
 }
 
-// Without a GPU, SDL's OpenGL renderer would draw through Mesa's software rasteriser: about
-// four times the CPU time of SDL's own software renderer, and some hundreds of milliseconds
-// longer to start. The environment variables of the same names still decide when set.
-void PreferSoftwareRendererWithoutGpu() {
-    if (HasGpuRenderNode()) return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+// The black bars left and right of, or above and below, the picture.
+std::array<SDL_Rect, 4> LetterboxBars(const SDL_Rect& area, int outputWidth, int outputHeight) {
+    return {{
+        {0, 0, area.x, outputHeight},
+        {area.x + area.w, 0, outputWidth - area.x - area.w, outputHeight},
+        {area.x, 0, area.w, area.y},
+        {area.x, area.y + area.h, area.w, outputHeight - area.y - area.h},
+    }};
 }
 
 // Only the drivers that show a window: without a display SDL would fall back to one that
@@ -65,14 +67,20 @@ void UseVisibleVideoDrivers() {
 
 WindowScreen::WindowScreen() {
     UseVisibleVideoDrivers();
-    PreferSoftwareRendererWithoutGpu();
+    // Without a GPU, SDL's OpenGL renderer would draw through Mesa's software rasteriser:
+    // many times the CPU time, and some hundreds of milliseconds longer to start.
+    onWindowSurface_ = !HasGpuRenderNode();
+    // The window surface then comes straight from the display server, not through a renderer.
+    if (onWindowSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) Fail("cannot open a window: no display found");
     try {
         window_ = SDL_CreateWindow("ZAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                                    kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) Fail("cannot open a window");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (renderer_ == nullptr) Fail("cannot open a window");
+        if (!onWindowSurface_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (renderer_ == nullptr) Fail("cannot open a window");
+        }
         SDL_StartTextInput();
         Present();
     } catch (...) {
@@ -101,27 +109,63 @@ void WindowScreen::UseTextureOfSize(int width, int height) {
 }
 
 void WindowScreen::Show(const Frame& frame) {
-    const int width = RenderedWidth(frame.screen);
-    UseTextureOfSize(width, RenderedHeight(frame.screen));
+    pixelsWidth_ = RenderedWidth(frame.screen);
+    pixelsHeight_ = RenderedHeight(frame.screen);
     RenderFrameXrgb(frame, pixels_);
-    Check(SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * static_cast<int>(sizeof(std::uint32_t))),
-          "cannot update the window's picture");
+    if (!onWindowSurface_) {
+        UseTextureOfSize(pixelsWidth_, pixelsHeight_);
+        Check(SDL_UpdateTexture(texture_, nullptr, pixels_.data(), pixelsWidth_ * static_cast<int>(sizeof(std::uint32_t))),
+              "cannot update the window's picture");
+    }
     Present();
     if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
 }
 
 void WindowScreen::Present() {
+    if (onWindowSurface_) {
+        PresentOnWindowSurface();
+    } else {
+        PresentWithRenderer();
+    }
+}
+
+void WindowScreen::PresentOnWindowSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) Fail("cannot present the picture");
+    const SDL_Rect area = PictureArea(surface->w, surface->h);
+    // Every pixel is drawn once: the black bars around the picture, then the picture.
+    for (const SDL_Rect& bar : LetterboxBars(area, surface->w, surface->h)) {
+        if (bar.w > 0 && bar.h > 0) Check(SDL_FillRect(surface, &bar, 0), "cannot present the picture");
+    }
+    if (pixels_.empty()) {
+        Check(SDL_FillRect(surface, &area, 0), "cannot present the picture");
+    } else if (surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+               surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF) {
+        Check(SDL_LockSurface(surface), "cannot present the picture");
+        auto* origin = static_cast<std::uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+        ScaleNearest(pixels_.data(), pixelsWidth_, pixelsHeight_, reinterpret_cast<std::uint32_t*>(origin),
+                     surface->pitch / 4, area.w, area.h);
+        SDL_UnlockSurface(surface);
+    } else {
+        // A display of another pixel layout: let SDL convert while it scales.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), pixelsWidth_, pixelsHeight_, 32,
+                                                                  pixelsWidth_ * 4, SDL_PIXELFORMAT_RGB888);
+        if (picture == nullptr) Fail("cannot present the picture");
+        SDL_Rect target = area;
+        const int status = SDL_BlitScaled(picture, nullptr, surface, &target);
+        SDL_FreeSurface(picture);
+        Check(status, "cannot present the picture");
+    }
+    Check(SDL_UpdateWindowSurface(window_), "cannot present the picture");
+}
+
+void WindowScreen::PresentWithRenderer() {
     int outputWidth = 0;
     int outputHeight = 0;
     Check(SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight), "cannot present the picture");
     const SDL_Rect area = PictureArea(outputWidth, outputHeight);
     // Every pixel is drawn once: the black bars around the picture, then the picture.
-    const std::array<SDL_Rect, 4> bars = {{
-        {0, 0, area.x, outputHeight},
-        {area.x + area.w, 0, outputWidth - area.x - area.w, outputHeight},
-        {area.x, 0, area.w, area.y},
-        {area.x, area.y + area.h, area.w, outputHeight - area.y - area.h},
-    }};
+    const std::array<SDL_Rect, 4> bars = LetterboxBars(area, outputWidth, outputHeight);
     Check(SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE), "cannot present the picture");
     if (texture_ == nullptr) {
         Check(SDL_RenderClear(renderer_), "cannot present the picture");

@@ -10,6 +10,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace zavro {
 
@@ -36,13 +37,20 @@ public:
 private:
     void Close();
     void UseTextureOfSize(int width, int height);
+    void PresentWithRenderer();
+    void PresentOnWindowSurface();
 
     SDL_Window* window_ = nullptr;
+    // Without a GPU the picture is scaled straight into the window's own surface, which
+    // costs far less than a software renderer's general stretch; with one, a renderer does it.
+    bool onWindowSurface_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     std::vector<std::uint32_t> pixels_;
+    int pixelsWidth_ = 0;
+    int pixelsHeight_ = 0;
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
 };
 
