@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -17,7 +18,6 @@ namespace zavro {
 namespace {
 
 using Rgb = std::array<int, 3>;
-using Dac = std::array<std::uint8_t, kDacSize>;
 using Screen64k = std::array<std::uint8_t, kVideoMemorySize>;
 
 constexpr Rgb kBlack = {0, 0, 0};
@@ -41,14 +41,6 @@ std::uint8_t StagePixel(int x, int y) {
     if ((x == 40 || x == 41) && y >= 100) return kBar;
     if (y >= 196) return kFloor;
     return 0;
-}
-
-std::vector<std::uint8_t> StageFile() {
-    std::vector<std::uint8_t> bytes = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) bytes.push_back(StagePixel(x, y));
-    }
-    return bytes;
 }
 
 struct Step {
@@ -80,7 +72,7 @@ std::vector<Step> Flight() {
 
 class BallSceneTest : public testing::ShowTest {
 protected:
-    BallSceneTest() { scratch.WriteFile("ZAVRO.011", StageFile()); }
+    BallSceneTest() { scratch.WriteFile("ZAVRO.011", testing::PictureFileOf(StagePixel)); }
 
     // Keeps the DAC of every frame and the ball as the first step shows it. Following the
     // ball checks the first frame of every step: the screen must be the stage (its ball
@@ -88,14 +80,14 @@ protected:
     // was found is kept.
     void RunScene(bool followBall = false) {
         const std::vector<Step> flight = Flight();
-        host.SetFrameObserver([this, flight, followBall](std::int64_t retrace, const Frame& frame) {
-            dacs[retrace] = frame.dac;
+        const auto watchBall = [this, flight, followBall](std::int64_t retrace, const Frame& frame) {
             if (retrace == kFlightStart) ball = frame.videoMemory;
             if (!followBall || retrace < kFlightStart || (retrace - kFlightStart) % 2 != 0) return;
             const std::int64_t step = (retrace - kFlightStart) / 2;
             if (step < kSteps) CheckBallFrame(frame, flight[static_cast<std::size_t>(step)], retrace);
             if (step == kSteps) lastFrame = frame.videoMemory;
-        });
+        };
+        log.emplace(host, std::vector<std::int64_t>{}, watchBall);
         BallScene();
     }
 
@@ -125,14 +117,8 @@ protected:
         extents.push_back({right - left, bottom - top});
     }
 
-    Rgb EntryAt(std::int64_t retrace, int entry) const {
-        const Dac& dac = dacs.at(retrace);
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return {dac[base], dac[base + 1], dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Dac> dacs;
+    std::optional<testing::FrameLog> log;
     Screen64k ball{};
     Screen64k lastFrame{};
     std::vector<Step> found;
@@ -159,19 +145,19 @@ TEST_F(BallSceneTest, HighlightsLightInTheirOrder) {
         {64, 16, {0, 60, 0}}, {229, 146, {60, 60, 60}}, {364, 219, {63, 63, 63}}, {529, 128, {63, 0, 0}}};
     for (std::size_t index = 0; index < lit.size(); ++index) {
         SCOPED_TRACE(lit[index].entry);
-        EXPECT_EQ(EntryAt(lit[index].full, lit[index].entry), lit[index].colour);
-        EXPECT_NE(EntryAt(lit[index].full - 1, lit[index].entry), lit[index].colour);
+        EXPECT_EQ(log->DacEntry(lit[index].full, lit[index].entry), lit[index].colour);
+        EXPECT_NE(log->DacEntry(lit[index].full - 1, lit[index].entry), lit[index].colour);
         if (index + 1 < lit.size()) {
-            EXPECT_EQ(EntryAt(lit[index + 1].full - 65, lit[index + 1].entry), kBlack);
+            EXPECT_EQ(log->DacEntry(lit[index + 1].full - 65, lit[index + 1].entry), kBlack);
         }
     }
-    for (int entry = 1; entry <= 15; ++entry) EXPECT_EQ(EntryAt(kFlightStart - 1, entry), kBlack) << entry;
+    for (int entry = 1; entry <= 15; ++entry) EXPECT_EQ(log->DacEntry(kFlightStart - 1, entry), kBlack) << entry;
 }
 
 TEST_F(BallSceneTest, BallIsFifteenRingsInAMagentaRampWithWhatLayInItsRectangle) {
     RunScene();
     for (int entry = 1; entry <= 15; ++entry) {
-        EXPECT_EQ(EntryAt(kFlightStart, entry), (Rgb{3 * entry, 0, 3 * entry})) << entry;
+        EXPECT_EQ(log->DacEntry(kFlightStart, entry), (Rgb{3 * entry, 0, 3 * entry})) << entry;
     }
 
     // The first step puts the ball at (0, 68); its centre row runs through every ring.
@@ -230,10 +216,10 @@ TEST_F(BallSceneTest, ClosingFadeStartsFromShadowPaletteWhichKeepsOnlyTheHighlig
     ShadowRed[1] = 21;
     ShadowBlue[77] = 40;
     RunScene();
-    EXPECT_EQ(EntryAt(kFadeFirstLevel - 1, 1), (Rgb{3, 0, 3}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 1), (Rgb{21, 0, 0}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 77), (Rgb{0, 0, 40}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel + 20, 219), (Rgb{43, 43, 43}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel - 1, 1), (Rgb{3, 0, 3}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 1), (Rgb{21, 0, 0}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 77), (Rgb{0, 0, 40}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel + 20, 219), (Rgb{43, 43, 43}));
 
     const std::map<int, Rgb> expected = {{1, {21, 0, 0}}, {77, {0, 0, 40}}, {16, {0, 60, 0}},
                                          {146, {60, 60, 60}}, {219, {63, 63, 63}}, {128, {63, 0, 0}}};

@@ -2,10 +2,10 @@
 // with its mouth at the widest and narrowest, the erase box, the blink of entry 106 frame by
 // frame, and the closing fade from the palette file's colours.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -17,7 +17,6 @@ namespace zavro {
 namespace {
 
 using Rgb = std::array<int, 3>;
-using Dac = std::array<std::uint8_t, kDacSize>;
 
 constexpr int kFigure = 74;
 constexpr int kErase = 56;
@@ -51,21 +50,6 @@ bool BlinkIsRed(std::int64_t frame) {
 
 Rgb FileColour(int entry) { return {1 + entry % 63, 1 + (entry * 5) % 63, 1 + (entry / 4) % 63}; }
 
-std::vector<std::uint8_t> PaletteFile() {
-    std::vector<std::uint8_t> bytes;
-    for (int entry = 0; entry < 256; ++entry) {
-        for (const int component : FileColour(entry)) bytes.push_back(static_cast<std::uint8_t>(component));
-    }
-    return bytes;
-}
-
-// The whole screen in the erase colour, so that a fill escaping the figure would show.
-std::vector<std::uint8_t> PictureFile() {
-    std::vector<std::uint8_t> bytes = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
-    bytes.resize(bytes.size() + kVisibleBytes, kErase);
-    return bytes;
-}
-
 int PixelOf(const Frame& frame, int x, int y) {
     return frame.videoMemory[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
@@ -75,27 +59,19 @@ bool InEraseBox(int x, int y) { return x >= 140 && x <= 180 && y >= 110 && y <= 
 class ChomperSceneTest : public testing::ShowTest {
 protected:
     ChomperSceneTest() {
-        scratch.WriteFile("ZAVRO.008", PictureFile());
-        scratch.WriteFile("ZAVRO.009", PaletteFile());
+        // The whole screen in the erase colour, so that a fill escaping the figure would show.
+        scratch.WriteFile("ZAVRO.008", testing::PictureFile(kErase));
+        scratch.WriteFile("ZAVRO.009", testing::PaletteFileOf(FileColour));
     }
 
+    // Runs the scene, keeping the DAC of every frame and the whole frames of `wanted`.
     void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        host.SetFrameObserver([this, wanted](std::int64_t retrace, const Frame& frame) {
-            dacs[retrace] = frame.dac;
-            if (std::find(wanted.begin(), wanted.end(), retrace) != wanted.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         ChomperScene();
     }
 
-    Rgb EntryAt(std::int64_t retrace, int entry) const {
-        const Dac& dac = dacs.at(retrace);
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return {dac[base], dac[base + 1], dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Dac> dacs;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(ChomperSceneTest, LastsSixteenHundredNinetyFiveRetraces) {
@@ -107,23 +83,23 @@ TEST_F(ChomperSceneTest, FadeInSkipsTheReservedEntriesWhichLightUpOneByOneAfterw
     RunScene();
     for (int entry = 0; entry < 256; ++entry) {
         const bool reserved = entry == 63 || entry == 112 || entry == 74 || entry == kBlinkEntry;
-        EXPECT_EQ(EntryAt(64, entry), reserved ? kBlack : FileColour(entry)) << entry;
+        EXPECT_EQ(log->DacEntry(64, entry), reserved ? kBlack : FileColour(entry)) << entry;
     }
-    EXPECT_EQ(EntryAt(138, 63), (Rgb{0, 59, 0}));
-    EXPECT_EQ(EntryAt(139, 63), (Rgb{0, 60, 0}));
-    EXPECT_EQ(EntryAt(303, 112), (Rgb{59, 59, 59}));
-    EXPECT_EQ(EntryAt(304, 112), (Rgb{60, 60, 60}));
-    EXPECT_EQ(EntryAt(438, kFigure), (Rgb{62, 62, 0}));
-    EXPECT_EQ(EntryAt(439, kFigure), (Rgb{63, 63, 0}));
-    EXPECT_EQ(EntryAt(439, kBlinkEntry), kBlack);
+    EXPECT_EQ(log->DacEntry(138, 63), (Rgb{0, 59, 0}));
+    EXPECT_EQ(log->DacEntry(139, 63), (Rgb{0, 60, 0}));
+    EXPECT_EQ(log->DacEntry(303, 112), (Rgb{59, 59, 59}));
+    EXPECT_EQ(log->DacEntry(304, 112), (Rgb{60, 60, 60}));
+    EXPECT_EQ(log->DacEntry(438, kFigure), (Rgb{62, 62, 0}));
+    EXPECT_EQ(log->DacEntry(439, kFigure), (Rgb{63, 63, 0}));
+    EXPECT_EQ(log->DacEntry(439, kBlinkEntry), kBlack);
 }
 
 TEST_F(ChomperSceneTest, FigureHasItsMouthOpenToTheRightAndAVerticalRadiusOfSeventeen) {
     constexpr std::int64_t kWidest = 0;     // a = 40 in cycle 1
     constexpr std::int64_t kNarrowest = 18; // a = 5 in cycle 1
     RunScene({FrameRetrace(kWidest), FrameRetrace(kNarrowest)});
-    const Frame& widest = frames.at(FrameRetrace(kWidest));
-    const Frame& narrowest = frames.at(FrameRetrace(kNarrowest));
+    const Frame& widest = log->At(FrameRetrace(kWidest));
+    const Frame& narrowest = log->At(FrameRetrace(kNarrowest));
 
     struct Probe {
         int x, y, atWidest, atNarrowest;
@@ -158,9 +134,9 @@ TEST_F(ChomperSceneTest, EachFrameErasesTheLastAndNothingLeaksOutOfTheBox) {
     for (const std::int64_t frame : checked) wanted.push_back(FrameRetrace(frame));
     RunScene(wanted);
 
-    const Frame& first = frames.at(FrameRetrace(0));
+    const Frame& first = log->At(FrameRetrace(0));
     for (const std::int64_t frame : checked) {
-        const Frame& shown = frames.at(FrameRetrace(frame));
+        const Frame& shown = log->At(FrameRetrace(frame));
         const bool sameMouth = HalfAngle(frame) == HalfAngle(0);
         SCOPED_TRACE(frame);
         int differences = 0;
@@ -181,26 +157,26 @@ TEST_F(ChomperSceneTest, EntryOneHundredSixBlinksRedFromCycleSixOnItsSchedule) {
     for (std::int64_t frame = 0; frame < kFrames; ++frame) {
         const Rgb expected = BlinkIsRed(frame) ? Rgb{60, 0, 0} : kBlack;
         SCOPED_TRACE(frame);
-        EXPECT_EQ(EntryAt(FrameRetrace(frame), kBlinkEntry), expected);
-        EXPECT_EQ(EntryAt(FrameRetrace(frame) + 1, kBlinkEntry), expected);
+        EXPECT_EQ(log->DacEntry(FrameRetrace(frame), kBlinkEntry), expected);
+        EXPECT_EQ(log->DacEntry(FrameRetrace(frame) + 1, kBlinkEntry), expected);
         if (firstRed < 0 && expected[0] != 0) firstRed = static_cast<int>(frame);
     }
     // The first red frame is a = 30 of cycle 6; the first frame of every cycle is black.
     EXPECT_EQ(firstRed, 5 * 36 + 5);
     EXPECT_EQ(HalfAngle(firstRed), 30);
-    EXPECT_EQ(EntryAt(FrameRetrace(5 * 36 + 5), kBlinkEntry), (Rgb{60, 0, 0}));
-    EXPECT_EQ(EntryAt(FrameRetrace(6 * 36), kBlinkEntry), kBlack);
-    EXPECT_EQ(EntryAt(FrameRetrace(kFrames - 1), kBlinkEntry), (Rgb{60, 0, 0}));
+    EXPECT_EQ(log->DacEntry(FrameRetrace(5 * 36 + 5), kBlinkEntry), (Rgb{60, 0, 0}));
+    EXPECT_EQ(log->DacEntry(FrameRetrace(6 * 36), kBlinkEntry), kBlack);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(kFrames - 1), kBlinkEntry), (Rgb{60, 0, 0}));
 }
 
 TEST_F(ChomperSceneTest, ClosingFadeStartsFromTheFileColourOfTheBlinkEntry) {
     RunScene();
-    EXPECT_EQ(EntryAt(kFadeFirstLevel - 1, kBlinkEntry), (Rgb{60, 0, 0}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, kBlinkEntry), FileColour(kBlinkEntry));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 63), (Rgb{0, 60, 0}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 0), FileColour(0));
-    EXPECT_EQ(EntryAt(kSceneRetraces - 1, 112), (Rgb{0, 0, 0}));
-    EXPECT_EQ(EntryAt(kSceneRetraces - 1, 255), (Rgb{0, 0, 0}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel - 1, kBlinkEntry), (Rgb{60, 0, 0}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, kBlinkEntry), FileColour(kBlinkEntry));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 63), (Rgb{0, 60, 0}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 0), FileColour(0));
+    EXPECT_EQ(log->DacEntry(kSceneRetraces - 1, 112), (Rgb{0, 0, 0}));
+    EXPECT_EQ(log->DacEntry(kSceneRetraces - 1, 255), (Rgb{0, 0, 0}));
     for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(DacEntry(entry), kBlack) << entry;
 
     const std::map<int, Rgb> highlights = {{63, {0, 60, 0}}, {112, {60, 60, 60}}, {74, {63, 63, 0}}};

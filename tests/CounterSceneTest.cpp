@@ -1,10 +1,11 @@
-#include <filesystem>
-#include <map>
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
-#include "video/BiosTables.h"
 #include "video/Display.h"
 #include "video/Palette.h"
 #include "video/RuntimeError.h"
@@ -13,6 +14,7 @@ namespace zavro {
 namespace {
 
 using testing::ScratchDirectory;
+using testing::TextAtCells;
 
 constexpr std::int32_t Clock(int hours, int minutes, int seconds, int hundredths) {
     return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
@@ -24,51 +26,21 @@ constexpr std::int64_t FirstRunFrame(int count) { return 465 + 2 * count; }
 constexpr std::int64_t SecondRunFrame(int count) { return 630 + 2 * count; }
 constexpr std::int64_t kSceneRetraces = 1694;
 
-// Reads `count` text cells of the graphics screen back through the 8 x 8 font: pixels of
-// `color` are the glyph, all others must be 0. '?' marks a cell that is no clean glyph.
-std::string CellsText(const Frame& frame, int row, int column, int count, int color) {
-    std::string text;
-    for (int cell = 0; cell < count; ++cell) {
-        std::array<std::uint8_t, 8> rows{};
-        bool clean = true;
-        for (int line = 0; line < 8; ++line) {
-            for (int bit = 0; bit < 8; ++bit) {
-                const int x = (column - 1 + cell) * 8 + bit;
-                const int y = (row - 1) * 8 + line;
-                const int pixel = frame.videoMemory[static_cast<std::size_t>(y * 320 + x)];
-                if (pixel == color) rows[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> bit);
-                else if (pixel != 0) clean = false;
-            }
-        }
-        char found = '?';
-        for (int code = 32; clean && code < 127; ++code) {
-            if (std::equal(rows.begin(), rows.end(), Font8x8.begin() + code * 8)) {
-                found = static_cast<char>(code);
-                break;
-            }
-        }
-        text += found;
-    }
-    return text;
-}
-
 class CounterSceneTest : public testing::ShowTest {
 protected:
     CounterSceneTest() {
-        std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.012", scratch.Path() + "/ZAVRO.012");
+        scratch.CopyGeneratedFile("ZAVRO.012");
         SelectGraphicsScreen();
     }
 
     // Runs the scene, keeping the frames of the given retraces.
     void RunScene(std::initializer_list<std::int64_t> wanted) {
-        host.SetFrameObserver([this, keep = std::vector<std::int64_t>(wanted)](std::int64_t retrace, const Frame& frame) {
-            if (std::find(keep.begin(), keep.end(), retrace) != keep.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         CounterScene();
     }
 
     ScratchDirectory scratch;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(CounterSceneTest, TimeOfDayRoundsToTheNearestSecondWithItsCarries) {
@@ -93,7 +65,7 @@ TEST_F(CounterSceneTest, CountsCentredOnRowNineteenEachCoveringTheLast) {
     RunScene({FirstRunFrame(1), FirstRunFrame(9), FirstRunFrame(10), FirstRunFrame(99), FirstRunFrame(100),
               FirstRunFrame(200)});
     for (const Case& c : cases) {
-        EXPECT_EQ(CellsText(frames.at(FirstRunFrame(c.count)), 19, 19, 3, 219), c.cells) << c.count;
+        EXPECT_EQ(TextAtCells(log->At(FirstRunFrame(c.count)), 19, 19, 3, 219), c.cells) << c.count;
     }
 }
 
@@ -101,27 +73,22 @@ TEST_F(CounterSceneTest, FirstRunPrintsAfterItsWaitSecondRunWaitsFirst) {
     host.SetStartTime(Clock(12, 34, 59, 50) - static_cast<std::int32_t>(SecondRunFrame(201) * 100 / 70));
     RunScene({FirstRunFrame(1) - 1, FirstRunFrame(1), SecondRunFrame(201) - 1, SecondRunFrame(201)});
 
-    EXPECT_EQ(CellsText(frames.at(FirstRunFrame(1) - 1), 19, 20, 1, 219), " ");
-    EXPECT_EQ(CellsText(frames.at(FirstRunFrame(1)), 19, 20, 1, 219), "1");
+    EXPECT_EQ(TextAtCells(log->At(FirstRunFrame(1) - 1), 19, 20, 1, 219), " ");
+    EXPECT_EQ(TextAtCells(log->At(FirstRunFrame(1)), 19, 20, 1, 219), "1");
 
-    const Frame& before = frames.at(SecondRunFrame(201) - 1);
-    EXPECT_EQ(CellsText(before, 19, 19, 3, 219), "200");
-    EXPECT_EQ(CellsText(before, 20, 16, 8, 219), "        ");
-    const Frame& first = frames.at(SecondRunFrame(201));
-    EXPECT_EQ(CellsText(first, 19, 19, 3, 219), "201");
-    EXPECT_EQ(CellsText(first, 20, 16, 8, 219), "12:35:00");
+    const Frame& before = log->At(SecondRunFrame(201) - 1);
+    EXPECT_EQ(TextAtCells(before, 19, 19, 3, 219), "200");
+    EXPECT_EQ(TextAtCells(before, 20, 16, 8, 219), "        ");
+    const Frame& first = log->At(SecondRunFrame(201));
+    EXPECT_EQ(TextAtCells(first, 19, 19, 3, 219), "201");
+    EXPECT_EQ(TextAtCells(first, 20, 16, 8, 219), "12:35:00");
 }
 
 TEST_F(CounterSceneTest, TheTimeAppearsOnlyOnceEntry128IsWhite) {
     RunScene({FirstRunFrame(200), SecondRunFrame(201) - 1, SecondRunFrame(500)});
-    const auto dacEntry = [&](std::int64_t retrace, int entry) {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        const Frame& frame = frames.at(retrace);
-        return std::array<int, 3>{frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
-    };
-    EXPECT_EQ(dacEntry(FirstRunFrame(200), 128), (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(dacEntry(SecondRunFrame(201) - 1, 128), (std::array<int, 3>{63, 63, 63}));
-    EXPECT_EQ(CellsText(frames.at(SecondRunFrame(500)), 19, 19, 3, 219), "500");
+    EXPECT_EQ(log->DacEntry(FirstRunFrame(200), 128), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(log->DacEntry(SecondRunFrame(201) - 1, 128), (std::array<int, 3>{63, 63, 63}));
+    EXPECT_EQ(TextAtCells(log->At(SecondRunFrame(500)), 19, 19, 3, 219), "500");
 }
 
 TEST_F(CounterSceneTest, LastsItsRetracesAndLeavesAClearedBlackScreen) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -25,12 +25,6 @@ constexpr std::int64_t kRampBlackedOut = 566;
 constexpr std::int64_t kFadeFirstStep = 932;
 constexpr std::int64_t kSceneRetraces = 995;
 
-std::vector<std::uint8_t> PictureFile(const Pixels& pixels) {
-    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA};
-    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
-    return bytes;
-}
-
 std::size_t At(int x, int y) { return static_cast<std::size_t>(y * 320 + x); }
 
 bool InDotArea(std::size_t offset) {
@@ -53,40 +47,33 @@ class DotsNoiseTest : public testing::ShowTest {
 protected:
     DotsNoiseTest() { SelectGraphicsScreen(); }
 
-    void UseGenerated(const std::string& name) {
-        std::filesystem::copy_file(testing::BinDirectory() + "/" + name, scratch.Path() + "/" + name);
-    }
-
     // Runs a scene, keeping the frames of the given retraces counted from its start.
     void Run(void (*scene)(), std::initializer_list<std::int64_t> wanted) {
-        frames.clear();
-        const std::int64_t start = host.RetraceCount();
-        host.SetFrameObserver([this, start, keep = std::vector<std::int64_t>(wanted)](std::int64_t retrace,
-                                                                                     const Frame& frame) {
-            if (std::find(keep.begin(), keep.end(), retrace - start) != keep.end()) frames[retrace - start] = frame;
-        });
+        start = host.RetraceCount();
+        std::vector<std::int64_t> kept;
+        for (const std::int64_t retrace : wanted) kept.push_back(start + retrace);
+        log.emplace(host, kept);
         scene();
         sceneRetraces = host.RetraceCount() - start;
     }
 
+    const Frame& FrameAt(std::int64_t retrace) const { return log->At(start + retrace); }
+
     Pixels Visible(std::int64_t retrace) const {
-        const Frame& frame = frames.at(retrace);
+        const Frame& frame = FrameAt(retrace);
         return {frame.videoMemory.begin(), frame.videoMemory.begin() + kVisibleBytes};
     }
 
-    std::array<int, 3> Dac(std::int64_t retrace, int entry) const {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        const Frame& frame = frames.at(retrace);
-        return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
-    }
+    std::array<int, 3> Dac(std::int64_t retrace, int entry) const { return log->DacEntry(start + retrace, entry); }
 
     ScratchDirectory scratch;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
+    std::int64_t start = 0;
     std::int64_t sceneRetraces = 0;
 };
 
 TEST_F(DotsNoiseTest, DotsSetExactly3000FreePixelsOfTheSky) {
-    UseGenerated("ZAVRO.013");
+    scratch.CopyGeneratedFile("ZAVRO.013");
     Run(DotsScene, {kBeforeFill, kAfterFill});
     const Pixels before = Visible(kBeforeFill);
     const Pixels after = Visible(kAfterFill);
@@ -122,10 +109,10 @@ TEST_F(DotsNoiseTest, EachAttemptDrawsColumnRowAndColourFailedOnesToo) {
         ResetRandom();
         Pixels picture(kVisibleBytes, 0);
         if (c.firstTargetTaken) picture[At(226, 91)] = 200;
-        scratch.WriteFile("ZAVRO.013", PictureFile(picture));
+        scratch.WriteFile("ZAVRO.013", testing::PictureFileOf(picture));
         Run(DotsScene, {kAfterFill});
-        EXPECT_EQ(frames.at(kAfterFill).videoMemory[c.firstDot], c.firstColour) << c.firstTargetTaken;
-        EXPECT_EQ(frames.at(kAfterFill).videoMemory[At(226, 91)], c.firstTargetTaken ? 200 : 37);
+        EXPECT_EQ(FrameAt(kAfterFill).videoMemory[c.firstDot], c.firstColour) << c.firstTargetTaken;
+        EXPECT_EQ(FrameAt(kAfterFill).videoMemory[At(226, 91)], c.firstTargetTaken ? 200 : 37);
     }
 }
 
@@ -135,7 +122,7 @@ TEST_F(DotsNoiseTest, DotsEndWhenTheSkyHasNoFreePixelLeft) {
         std::vector<std::size_t> free;
         for (int i = 0; i < freePixels; ++i) free.push_back(At(1 + 31 * i, 1 + 16 * i));
         for (const std::size_t offset : free) picture[offset] = 0;
-        scratch.WriteFile("ZAVRO.013", PictureFile(picture));
+        scratch.WriteFile("ZAVRO.013", testing::PictureFileOf(picture));
         Run(DotsScene, {kAfterFill});
         EXPECT_EQ(sceneRetraces, kSceneRetraces);
         const Pixels after = Visible(kAfterFill);
@@ -166,7 +153,7 @@ TEST_F(DotsNoiseTest, EveryPointOfTheSkyIsTheTargetOfSomeAttempt) {
 TEST_F(DotsNoiseTest, GreyRampLivesInTheDacAloneAndTheFadeStartsFromTheShadow) {
     ShadowRed[5] = 20;  // as an earlier scene may have left it
     for (void (*scene)() : {DotsScene, NoiseScene}) {
-        UseGenerated(scene == DotsScene ? "ZAVRO.013" : "ZAVRO.014");
+        scratch.CopyGeneratedFile(scene == DotsScene ? "ZAVRO.013" : "ZAVRO.014");
         Run(scene, {kAfterFill, kFadeFirstStep - 1, kFadeFirstStep});
         for (int level = 1; level <= 63; ++level) {
             EXPECT_EQ(Dac(kAfterFill, level), (std::array<int, 3>{level, level, level})) << level;
@@ -189,7 +176,7 @@ TEST_F(DotsNoiseTest, NoiseFillsEveryFreePixelColumnByColumnContinuingTheSequenc
     Pixels picture(kVisibleBytes, 0);
     picture[At(0, 1)] = 146;
     picture[At(319, 199)] = 219;
-    scratch.WriteFile("ZAVRO.014", PictureFile(picture));
+    scratch.WriteFile("ZAVRO.014", testing::PictureFileOf(picture));
     Run(NoiseScene, {kAfterFill});
 
     const Pixels after = Visible(kAfterFill);
@@ -207,7 +194,7 @@ TEST_F(DotsNoiseTest, NoiseFillsEveryFreePixelColumnByColumnContinuingTheSequenc
 }
 
 TEST_F(DotsNoiseTest, AfterTheNoiseIsBlackedOutOnly146And219Show) {
-    UseGenerated("ZAVRO.014");
+    scratch.CopyGeneratedFile("ZAVRO.014");
     Run(NoiseScene, {kRampBlackedOut - 1, kRampBlackedOut});
     EXPECT_EQ(Dac(kRampBlackedOut - 1, 40), (std::array<int, 3>{40, 40, 40}));
     for (int entry = 0; entry < 256; ++entry) {

@@ -1,6 +1,5 @@
-#include <algorithm>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,33 +39,25 @@ Cells RowCells(int row, int column, int count) {
 class EndTextSceneTest : public testing::ShowTest {
 protected:
     EndTextSceneTest() {
-        std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.018", scratch.Path() + "/ZAVRO.018");
+        scratch.CopyGeneratedFile("ZAVRO.018");
     }
 
     void RunScene(std::initializer_list<std::int64_t> wanted) {
-        host.SetFrameObserver([this, keep = std::vector<std::int64_t>(wanted)](std::int64_t retrace, const Frame& frame) {
-            if (std::find(keep.begin(), keep.end(), retrace) != keep.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         EndTextScene();
     }
 
-    Rgb Dac(std::int64_t retrace, int entry) const {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        const Frame& frame = frames.at(retrace);
-        return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(EndTextSceneTest, PictureShowsOnlyItsFourColours) {
     RunScene({kPictureLit});
-    EXPECT_EQ(frames.at(kPictureLit).screen, Screen::Graphics);
+    EXPECT_EQ(log->At(kPictureLit).screen, Screen::Graphics);
     const std::map<int, Rgb> lit = {{16, {0, 60, 0}}, {146, {60, 60, 60}}, {219, {63, 63, 63}}, {128, {63, 0, 0}}};
     for (int entry = 0; entry < 256; ++entry) {
         const Rgb expected = lit.count(entry) != 0 ? lit.at(entry) : Rgb{0, 0, 0};
-        EXPECT_EQ(Dac(kPictureLit, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kPictureLit, entry), expected) << entry;
     }
 }
 
@@ -100,9 +91,9 @@ TEST_F(EndTextSceneTest, ClosingTextStandsOnThe80ColumnScreenInItsColours) {
 
 TEST_F(EndTextSceneTest, TextFadesInToTheDefaultPaletteAfterOneFrameInFullColour) {
     RunScene({kTextInFullColour, kFadeInFirstStep});
-    EXPECT_EQ(Dac(kTextInFullColour, 2), (Rgb{0, 42, 0}));
-    EXPECT_EQ(Dac(kTextInFullColour, 4), (Rgb{42, 0, 0}));
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(Dac(kFadeInFirstStep, entry), (Rgb{0, 0, 0})) << entry;
+    EXPECT_EQ(log->DacEntry(kTextInFullColour, 2), (Rgb{0, 42, 0}));
+    EXPECT_EQ(log->DacEntry(kTextInFullColour, 4), (Rgb{42, 0, 0}));
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log->DacEntry(kFadeInFirstStep, entry), (Rgb{0, 0, 0})) << entry;
     const std::vector<std::pair<int, Rgb>> defaults = {{2, {0, 42, 0}}, {4, {42, 0, 0}}, {7, {42, 42, 42}}, {63, {63, 63, 63}}};
     for (const auto& [entry, rgb] : defaults) {
         const auto e = static_cast<std::size_t>(entry);

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,24 +31,14 @@ constexpr std::int64_t kSceneRetraces = 1290;
 const std::map<int, Rgb> kFileColours = {{7, {40, 41, 42}}, {8, {10, 11, 12}}, {15, {60, 61, 62}}};
 const std::map<int, Rgb> kHighlights = {{160, {0, 60, 0}}, {212, {0, 0, 60}}, {231, {0, 0, 63}}};
 
-std::string TextRow(int row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 class FakeCrashSceneTest : public testing::ShowTest {
 protected:
     FakeCrashSceneTest() {
-        std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.016", scratch.Path() + "/ZAVRO.016");
+        scratch.CopyGeneratedFile("ZAVRO.016");
         // Every entry lit in the file, so any entry the scene should keep black would show.
-        std::vector<std::uint8_t> palette(768, 33);
-        for (const auto& [entry, rgb] : kFileColours) {
-            for (std::size_t c = 0; c < 3; ++c) palette[static_cast<std::size_t>(entry) * 3 + c] = static_cast<std::uint8_t>(rgb[c]);
-        }
-        scratch.WriteFile("ZAVRO.017", palette);
+        scratch.WriteFile("ZAVRO.017", testing::PaletteFileOf([](int entry) {
+            return kFileColours.count(entry) != 0 ? kFileColours.at(entry) : Rgb{33, 33, 33};
+        }));
         SelectGraphicsScreen();
         host.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
             if (event == "sound") soundCalls.emplace_back(retrace, std::string(fields));
@@ -56,20 +46,12 @@ protected:
     }
 
     void RunScene(std::initializer_list<std::int64_t> wanted) {
-        host.SetFrameObserver([this, keep = std::vector<std::int64_t>(wanted)](std::int64_t retrace, const Frame& frame) {
-            if (std::find(keep.begin(), keep.end(), retrace) != keep.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         FakeCrashScene();
     }
 
-    Rgb Dac(std::int64_t retrace, int entry) const {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        const Frame& frame = frames.at(retrace);
-        return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
     std::vector<std::pair<std::int64_t, std::string>> soundCalls;
 };
 
@@ -79,11 +61,11 @@ TEST_F(FakeCrashSceneTest, PictureShowsOnlyItsHighlightsAndTheFileColours) {
         Rgb expected{0, 0, 0};
         if (kHighlights.count(entry) != 0) expected = kHighlights.at(entry);
         if (kFileColours.count(entry) != 0) expected = kFileColours.at(entry);
-        EXPECT_EQ(Dac(kFileColoursUp, entry), expected) << entry;
-        EXPECT_EQ(Dac(kLastPictureFrame, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kFileColoursUp, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kLastPictureFrame, entry), expected) << entry;
     }
     for (const auto& [entry, rgb] : kFileColours) {
-        EXPECT_EQ(Dac(kPartialFadeLevel32, entry),
+        EXPECT_EQ(log->DacEntry(kPartialFadeLevel32, entry),
                   (Rgb{std::max(0, rgb[0] - 32), std::max(0, rgb[1] - 32), std::max(0, rgb[2] - 32)}))
             << entry;
     }
@@ -91,17 +73,17 @@ TEST_F(FakeCrashSceneTest, PictureShowsOnlyItsHighlightsAndTheFileColours) {
 
 TEST_F(FakeCrashSceneTest, CrashFlashesWhiteOnThe80ColumnScreenAndEndsWithThePromptAndThePromise) {
     RunScene({kTextBeforeFlash, kFlashStart, kFlashOver});
-    EXPECT_EQ(frames.at(kTextBeforeFlash).screen, Screen::Text80);
-    EXPECT_EQ(Dac(kTextBeforeFlash, 7), (Rgb{42, 42, 42}));
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(Dac(kFlashStart, entry), (Rgb{63, 63, 63})) << entry;
-    EXPECT_EQ(Dac(kFlashOver, 7), (Rgb{42, 42, 42}));
-    EXPECT_EQ(Dac(kFlashOver, 1), (Rgb{0, 0, 42}));
+    EXPECT_EQ(log->At(kTextBeforeFlash).screen, Screen::Text80);
+    EXPECT_EQ(log->DacEntry(kTextBeforeFlash, 7), (Rgb{42, 42, 42}));
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log->DacEntry(kFlashStart, entry), (Rgb{63, 63, 63})) << entry;
+    EXPECT_EQ(log->DacEntry(kFlashOver, 7), (Rgb{42, 42, 42}));
+    EXPECT_EQ(log->DacEntry(kFlashOver, 1), (Rgb{0, 0, 42}));
 
     EXPECT_EQ(host.RetraceCount(), kSceneRetraces);
     EXPECT_EQ(CurrentScreen(), Screen::Text80);
     const std::vector<std::string> rows = {"Abnormal program termination", "", "C:\\dEmO\\zAvRo>", "",
                                            "NoT qUiTe FiNiShEd !!!", ""};
-    for (std::size_t row = 0; row < rows.size(); ++row) EXPECT_EQ(TextRow(static_cast<int>(row) + 1), rows[row]) << row;
+    for (std::size_t row = 0; row < rows.size(); ++row) EXPECT_EQ(testing::TextScreenRow(static_cast<int>(row) + 1), rows[row]) << row;
     for (std::size_t cell = 1; cell < TextMemory.size(); cell += 2) ASSERT_EQ(TextMemory[cell], 7) << cell;
     EXPECT_EQ(TextCursor.row, 6);
     EXPECT_EQ(TextCursor.column, 1);

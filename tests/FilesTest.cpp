@@ -41,14 +41,6 @@ Bytes Pattern(std::size_t size, int seed) {
     return bytes;
 }
 
-std::string TextRow(int row, int columns = 80) {
-    std::string text;
-    for (int column = 1; column <= columns; ++column) {
-        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 const std::regex kReportLine(
     "(.+) in module ZAVRO    at address [0-9A-F]{4}:[0-9A-F]{4}");
 
@@ -159,19 +151,19 @@ TEST_F(FilesTest, AMissingPictureIsReportedOnTheGraphicsScreenThenTheTextScreenR
     EXPECT_TRUE(cellMatches(5, 31, 'm'));
 
     EXPECT_EQ(CurrentScreen(), Screen::Text80);
-    EXPECT_EQ(TextRow(1), "");
+    EXPECT_EQ(testing::TextScreenRow(1), "");
 }
 
 TEST_F(FilesTest, TheReportOnTheStartUpScreenStaysWithItsLayout) {
     OpenBinaryFile("ZAVRO.007");
     EXPECT_EQ(ExitStatusOf([] { ReadFileByte(0); }), 63);
-    EXPECT_EQ(TextRow(1), "");
+    EXPECT_EQ(testing::TextScreenRow(1), "");
     std::smatch match;
-    const std::string message = TextRow(2);
+    const std::string message = testing::TextScreenRow(2);
     ASSERT_TRUE(std::regex_match(message, match, kReportLine)) << message;
     EXPECT_EQ(match[1], "Bad record number");
-    EXPECT_EQ(TextRow(3), "");
-    EXPECT_EQ(TextRow(4), "Hit any key to return to system");
+    EXPECT_EQ(testing::TextScreenRow(3), "");
+    EXPECT_EQ(testing::TextScreenRow(4), "Hit any key to return to system");
     EXPECT_EQ(TextCursor.row, 5);
     EXPECT_EQ(TextCursor.column, 1);
     EXPECT_EQ(FreeFileNumber(), 1);  // the end closed the file

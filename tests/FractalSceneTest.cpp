@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -25,29 +25,21 @@ constexpr std::int64_t kSceneRetraces = 2252;
 class FractalSceneTest : public testing::ShowTest {
 protected:
     FractalSceneTest() {
-        std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.015", scratch.Path() + "/ZAVRO.015");
+        scratch.CopyGeneratedFile("ZAVRO.015");
         SelectGraphicsScreen();
     }
 
     void RunScene(std::initializer_list<std::int64_t> wanted) {
-        host.SetFrameObserver([this, keep = std::vector<std::int64_t>(wanted)](std::int64_t retrace, const Frame& frame) {
-            if (std::find(keep.begin(), keep.end(), retrace) != keep.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         FractalScene();
     }
 
     int Pixel(std::int64_t retrace, int x, int y) const {
-        return frames.at(retrace).videoMemory[static_cast<std::size_t>(y * 320 + x)];
-    }
-
-    Rgb Dac(std::int64_t retrace, int entry) const {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        const Frame& frame = frames.at(retrace);
-        return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
+        return log->At(retrace).videoMemory[static_cast<std::size_t>(y * 320 + x)];
     }
 
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(FractalSceneTest, FractalHasItsCheckValuesWithTruncatingDivisions) {
@@ -63,7 +55,7 @@ TEST_F(FractalSceneTest, FractalHasItsCheckValuesWithTruncatingDivisions) {
 
 TEST_F(FractalSceneTest, FractalIsMirroredAndRowZeroIsCopiedPastTheScreen) {
     RunScene({kFractalDone});
-    const auto& memory = frames.at(kFractalDone).videoMemory;
+    const auto& memory = log->At(kFractalDone).videoMemory;
     for (int k = 1; k <= 100; ++k) {
         EXPECT_TRUE(std::equal(memory.begin() + 320 * k, memory.begin() + 320 * (k + 1), memory.begin() + 320 * (200 - k)))
             << k;
@@ -85,8 +77,8 @@ TEST_F(FractalSceneTest, PictureFadesFromWhatIsOnScreen) {
     const std::map<int, Rgb> lit = {{16, {0, 60, 0}}, {146, {60, 60, 60}}, {219, {63, 63, 63}}, {128, {63, 0, 0}}};
     for (int entry = 0; entry < 256; ++entry) {
         const Rgb expected = lit.count(entry) != 0 ? lit.at(entry) : Rgb{0, 0, 0};
-        EXPECT_EQ(Dac(kPictureLit, entry), expected) << entry;
-        EXPECT_EQ(Dac(kPictureFadeFirstStep, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kPictureLit, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kPictureFadeFirstStep, entry), expected) << entry;
     }
 }
 
@@ -96,17 +88,17 @@ TEST_F(FractalSceneTest, RampsRotateOnePlaceEachRetraceAndEndRotatedByNinety) {
     const std::vector<std::pair<int, Rgb>> ramps = {{0, {0, 0, 0}},    {31, {0, 31, 62}}, {32, {0, 31, 62}},
                                                     {63, {0, 0, 0}},   {95, {0, 0, 62}},  {159, {31, 0, 62}},
                                                     {223, {62, 0, 0}}, {255, {0, 0, 0}}};
-    for (const auto& [entry, rgb] : ramps) EXPECT_EQ(Dac(kFractalDone, entry), rgb) << entry;
+    for (const auto& [entry, rgb] : ramps) EXPECT_EQ(log->DacEntry(kFractalDone, entry), rgb) << entry;
 
-    EXPECT_EQ(Dac(kFractalDone + 1, 0), Dac(kFractalDone, 0));
-    EXPECT_EQ(Dac(kFractalDone + 1, 1), Dac(kFractalDone, 2));
-    EXPECT_EQ(Dac(kFractalDone + 1, 254), Dac(kFractalDone, 255));
-    EXPECT_EQ(Dac(kFractalDone + 1, 255), Dac(kFractalDone, 1));
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(Dac(kFractalDone + 255, entry), Dac(kFractalDone, entry)) << entry;
+    EXPECT_EQ(log->DacEntry(kFractalDone + 1, 0), log->DacEntry(kFractalDone, 0));
+    EXPECT_EQ(log->DacEntry(kFractalDone + 1, 1), log->DacEntry(kFractalDone, 2));
+    EXPECT_EQ(log->DacEntry(kFractalDone + 1, 254), log->DacEntry(kFractalDone, 255));
+    EXPECT_EQ(log->DacEntry(kFractalDone + 1, 255), log->DacEntry(kFractalDone, 1));
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log->DacEntry(kFractalDone + 255, entry), log->DacEntry(kFractalDone, entry)) << entry;
 
     EXPECT_EQ(DacEntry(0), (Rgb{0, 0, 0}));
     for (int entry = 1; entry < 256; ++entry) {
-        const Rgb rotated = Dac(kFractalDone, (entry - 1 + 90) % 255 + 1);
+        const Rgb rotated = log->DacEntry(kFractalDone, (entry - 1 + 90) % 255 + 1);
         const auto e = static_cast<std::size_t>(entry);
         EXPECT_EQ(DacEntry(entry), rotated) << entry;
         EXPECT_EQ((Rgb{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), rotated) << entry;
@@ -115,8 +107,8 @@ TEST_F(FractalSceneTest, RampsRotateOnePlaceEachRetraceAndEndRotatedByNinety) {
 
 TEST_F(FractalSceneTest, EndsThroughWhiteOnAClearedScreen) {
     RunScene({kWhite});
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(Dac(kWhite, entry), (Rgb{63, 63, 63})) << entry;
-    EXPECT_TRUE(std::all_of(frames.at(kWhite).videoMemory.begin(), frames.at(kWhite).videoMemory.begin() + kVisibleBytes,
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log->DacEntry(kWhite, entry), (Rgb{63, 63, 63})) << entry;
+    EXPECT_TRUE(std::all_of(log->At(kWhite).videoMemory.begin(), log->At(kWhite).videoMemory.begin() + kVisibleBytes,
                             [](int value) { return value == 0; }));
     EXPECT_EQ(host.RetraceCount(), kSceneRetraces);
 }

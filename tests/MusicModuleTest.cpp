@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,7 +15,7 @@ constexpr int kRate = 44100;
 
 class MusicModuleTest : public testing::ShowTest {
 protected:
-    MusicModuleTest() { std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.004", scratch.Path() + "/ZAVRO.004"); }
+    MusicModuleTest() { scratch.CopyGeneratedFile("ZAVRO.004"); }
 
     testing::ScratchDirectory scratch;
 };
@@ -25,7 +24,7 @@ TEST_F(MusicModuleTest, TheKitLoadsItWithAtLeastSixChannelsAndTwoMinutesBeforeIt
     std::int16_t baseIo = -1;
     std::uint8_t irq = 255;
     std::uint8_t dma = 255;
-    std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.003", scratch.Path() + "/ZAVRO.003");
+    scratch.CopyGeneratedFile("ZAVRO.003");
     ASSERT_EQ(SndLoadDriver("ZAVRO.003", 34830, 44, 4096, baseIo, irq, dma), 0);
     OpenBinaryFileAs(1, "ZAVRO.004");
     std::int16_t status = 0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -112,7 +111,7 @@ class BallFlightTest : public testing::ShowTest {};
 
 TEST_F(BallFlightTest, BallNeverCrossesALitPixelOfTheStage) {
     const testing::ScratchDirectory scratch;
-    std::filesystem::copy_file(testing::BinDirectory() + "/ZAVRO.011", scratch.Path() + "/ZAVRO.011");
+    scratch.CopyGeneratedFile("ZAVRO.011");
     std::array<bool, 256> shown{};
     host.SetFrameObserver([&shown](std::int64_t retrace, const Frame& frame) {
         if (retrace % 2 != 0) return;

@@ -70,12 +70,7 @@ class RecorderTest : public ::testing::Test {
 protected:
     testing::ScratchDirectory folder;
 
-    RecorderTest() {
-        for (const auto& entry : std::filesystem::directory_iterator(testing::BinDirectory())) {
-            const std::string file = entry.path().filename().string();
-            if (file.rfind("ZAVRO.", 0) == 0) std::filesystem::copy_file(entry.path(), folder.Path() + "/" + file);
-        }
-    }
+    RecorderTest() { folder.CopyGeneratedFiles(); }
 
     static Outcome Record(const std::string& arguments) {
         const std::string command = "'" + testing::BinDirectory() + "/zavro-record' " + arguments +

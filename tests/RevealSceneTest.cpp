@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -27,9 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::array<std::uint8_t, 8> kStripes = {252, 144, 224, 128, 1, 7, 200, 255};
 
 Bytes RevealPicture() {
-    Bytes file = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
-    for (int offset = 0; offset < 64000; ++offset) file.push_back(kStripes[static_cast<std::size_t>(offset % 320 / 40)]);
-    return file;
+    return testing::PictureFileOf([](int x, int) { return kStripes[static_cast<std::size_t>(x / 40)]; });
 }
 
 int Faded(int target, int level) { return std::max(0, target - level); }
@@ -70,37 +67,27 @@ protected:
 };
 
 TEST_F(RevealSceneTest, FourEntriesLightUpInTwoStagesAndTheSceneLasts775Retraces) {
-    std::map<std::int64_t, std::array<std::uint8_t, kDacSize>> dacs;
-    std::unique_ptr<Frame> first;
-    host.SetFrameObserver([&](std::int64_t retrace, const Frame& frame) {
-        dacs[retrace] = frame.dac;
-        if (retrace == 0) first = std::make_unique<Frame>(frame);
-    });
+    const testing::FrameLog log(host, {0});
     RevealScene();
     EXPECT_EQ(host.RetraceCount(), 775);
     host.FinishRun();
 
-    ASSERT_TRUE(first);
+    ASSERT_TRUE(log.Has(0));
     const Bytes picture = RevealPicture();
-    EXPECT_TRUE(std::equal(picture.begin() + 7, picture.end(), first->videoMemory.begin()));
+    EXPECT_TRUE(std::equal(picture.begin() + 7, picture.end(), log.At(0).videoMemory.begin()));
 
-    ASSERT_EQ(dacs.size(), 776u);
-    for (const auto& [retrace, dac] : dacs) {
+    ASSERT_EQ(log.Count(), 776u);
+    for (std::int64_t retrace = 0; retrace < 776; ++retrace) {
         const auto expected = ExpectedEntries(retrace);
         for (int entry = 0; entry < 256; ++entry) {
-            const auto base = static_cast<std::size_t>(entry * 3);
-            const Rgb shown = {dac[base], dac[base + 1], dac[base + 2]};
             const auto lit = expected.find(entry);
-            ASSERT_EQ(shown, (lit == expected.end() ? Rgb{0, 0, 0} : lit->second))
+            ASSERT_EQ(log.DacEntry(retrace, entry), (lit == expected.end() ? Rgb{0, 0, 0} : lit->second))
                 << "entry " << entry << " at retrace " << retrace;
         }
     }
 
     // Spelled out: the half-bright entries stay black for 32 steps, the full ones rise at once.
-    auto entryAt = [&](std::int64_t retrace, int entry) {
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return Rgb{dacs[retrace][base], dacs[retrace][base + 1], dacs[retrace][base + 2]};
-    };
+    auto entryAt = [&](std::int64_t retrace, int entry) { return log.DacEntry(retrace, entry); };
     EXPECT_EQ(entryAt(1, 252), (Rgb{0, 0, 0}));
     EXPECT_EQ(entryAt(2, 252), (Rgb{1, 1, 0}));
     EXPECT_EQ(entryAt(32, 144), (Rgb{0, 0, 0}));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,10 @@
 namespace zavro {
 namespace {
 
+using testing::GlyphAt;
+using testing::TextAtCells;
+
 using Rgb = std::array<int, 3>;
-using Dac = std::array<std::uint8_t, kDacSize>;
 
 constexpr std::string_view kScrollText = " HeLl0 wErLd!  QuIcK-bAsIc 4.5 RuLeZ!        ";
 constexpr Rgb kBlack = {0, 0, 0};
@@ -36,44 +39,15 @@ constexpr std::int64_t kSceneRetraces = 1229;
 
 // A picture file with a few pixels in each of the card's three entries.
 std::vector<std::uint8_t> TitleCardFile() {
-    std::vector<std::uint8_t> bytes = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
-    bytes.resize(bytes.size() + kVisibleBytes, 0);
+    std::vector<std::uint8_t> pixels(kVisibleBytes, 0);
     for (const int entry : {16, 128, 144}) {
-        bytes[static_cast<std::size_t>(7 + 320 * entry + entry)] = static_cast<std::uint8_t>(entry);
+        pixels[static_cast<std::size_t>(320 * entry + entry)] = static_cast<std::uint8_t>(entry);
     }
-    return bytes;
+    return testing::PictureFileOf(pixels);
 }
 
 int PixelOf(const Frame& frame, int x, int y) {
     return frame.videoMemory[static_cast<std::size_t>(y * kScreenWidth + x)];
-}
-
-// Reads the 8 x 8 block at (left, top) back through the font: pixels of `colour` are the
-// glyph, all others must be 0. '?' marks a block that is no clean glyph.
-char BlockCharacter(const Frame& frame, int left, int top, int colour) {
-    std::array<std::uint8_t, 8> rows{};
-    for (int line = 0; line < 8; ++line) {
-        for (int bit = 0; bit < 8; ++bit) {
-            const int pixel = PixelOf(frame, left + bit, top + line);
-            if (pixel == colour) {
-                rows[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> bit);
-            } else if (pixel != 0) {
-                return '?';
-            }
-        }
-    }
-    for (int code = 32; code < 127; ++code) {
-        if (std::equal(rows.begin(), rows.end(), Font8x8.begin() + code * 8)) return static_cast<char>(code);
-    }
-    return '?';
-}
-
-std::string CellsText(const Frame& frame, int row, int column, int count, int colour) {
-    std::string text;
-    for (int cell = 0; cell < count; ++cell) {
-        text += BlockCharacter(frame, (column - 1 + cell) * 8, (row - 1) * 8, colour);
-    }
-    return text;
 }
 
 struct Slot {
@@ -112,22 +86,12 @@ protected:
     }
 
     void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        host.SetFrameObserver([this, wanted](std::int64_t retrace, const Frame& frame) {
-            dacs[retrace] = frame.dac;
-            if (std::find(wanted.begin(), wanted.end(), retrace) != wanted.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         ScrollerScene();
     }
 
-    Rgb EntryAt(std::int64_t retrace, int entry) const {
-        const Dac& dac = dacs.at(retrace);
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return {dac[base], dac[base + 1], dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Dac> dacs;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(ScrollerSceneTest, LastsTwelveHundredTwentyNineRetracesAndEndsOnAClearedScreen) {
@@ -143,16 +107,16 @@ TEST_F(ScrollerSceneTest, HighlightsThenFadesOutFromThePaletteEarlierScenesLeft)
     ShadowBlue[200] = 30;
     ShadowRed[16] = 5;
     RunScene();
-    EXPECT_EQ(EntryAt(64, 16), (Rgb{0, 60, 0}));
-    EXPECT_EQ(EntryAt(228, 128), (Rgb{59, 59, 59}));
-    EXPECT_EQ(EntryAt(229, 128), (Rgb{60, 60, 60}));
-    EXPECT_EQ(EntryAt(363, 144), (Rgb{62, 62, 62}));
-    EXPECT_EQ(EntryAt(364, 144), (Rgb{63, 63, 63}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel - 1, 200), kBlack);
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 200), (Rgb{10, 20, 30}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel + 15, 200), (Rgb{0, 5, 15}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel, 16), (Rgb{0, 60, 0}));
-    EXPECT_EQ(EntryAt(kFadeFirstLevel + 62, 144), (Rgb{1, 1, 1}));
+    EXPECT_EQ(log->DacEntry(64, 16), (Rgb{0, 60, 0}));
+    EXPECT_EQ(log->DacEntry(228, 128), (Rgb{59, 59, 59}));
+    EXPECT_EQ(log->DacEntry(229, 128), (Rgb{60, 60, 60}));
+    EXPECT_EQ(log->DacEntry(363, 144), (Rgb{62, 62, 62}));
+    EXPECT_EQ(log->DacEntry(364, 144), (Rgb{63, 63, 63}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel - 1, 200), kBlack);
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 200), (Rgb{10, 20, 30}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel + 15, 200), (Rgb{0, 5, 15}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel, 16), (Rgb{0, 60, 0}));
+    EXPECT_EQ(log->DacEntry(kFadeFirstLevel + 62, 144), (Rgb{1, 1, 1}));
 
     const std::map<int, Rgb> changed = {
         {16, {0, 60, 0}}, {128, {60, 60, 60}}, {144, {63, 63, 63}}, {200, {10, 20, 30}}};
@@ -166,14 +130,14 @@ TEST_F(ScrollerSceneTest, HighlightsThenFadesOutFromThePaletteEarlierScenesLeft)
 
 TEST_F(ScrollerSceneTest, GreenRampAndCaptionsStandReadyBeforeTheFirstFrame) {
     RunScene({FrameRetrace(0)});
-    const Frame& ready = frames.at(FrameRetrace(0));
-    EXPECT_EQ(EntryAt(FrameRetrace(0), 1), (Rgb{0, 60, 0}));
-    for (int entry = 2; entry <= 63; ++entry) EXPECT_EQ(EntryAt(FrameRetrace(0), entry), (Rgb{0, entry, 0})) << entry;
-    for (const int entry : {0, 64, 65, 66, 255}) EXPECT_EQ(EntryAt(FrameRetrace(0), entry), kBlack) << entry;
+    const Frame& ready = log->At(FrameRetrace(0));
+    EXPECT_EQ(log->DacEntry(FrameRetrace(0), 1), (Rgb{0, 60, 0}));
+    for (int entry = 2; entry <= 63; ++entry) EXPECT_EQ(log->DacEntry(FrameRetrace(0), entry), (Rgb{0, entry, 0})) << entry;
+    for (const int entry : {0, 64, 65, 66, 255}) EXPECT_EQ(log->DacEntry(FrameRetrace(0), entry), kBlack) << entry;
 
     // 28 characters start at column 6; 25 at 20 - 12.5 rounded to even, column 8.
-    EXPECT_EQ(CellsText(ready, 13, 5, 30, 64), " v    SiNe Lo0kUp TaBlEs    v ");
-    EXPECT_EQ(CellsText(ready, 9, 7, 27, 65), " ^    ChEaP iMiTaTiOn    ^ ");
+    EXPECT_EQ(TextAtCells(ready, 13, 5, 30, 64), " v    SiNe Lo0kUp TaBlEs    v ");
+    EXPECT_EQ(TextAtCells(ready, 9, 7, 27, 65), " ^    ChEaP iMiTaTiOn    ^ ");
 }
 
 TEST_F(ScrollerSceneTest, TypewriterTypesOneCharacterAFrameEndingEachInColourTen) {
@@ -182,21 +146,21 @@ TEST_F(ScrollerSceneTest, TypewriterTypesOneCharacterAFrameEndingEachInColourTen
     for (const int frame : shown) wanted.push_back(FrameRetrace(frame));
     RunScene(wanted);
 
-    const Frame& fifth = frames.at(FrameRetrace(5));
-    EXPECT_EQ(CellsText(fifth, 1, 1, 4, 30), " HeL");
-    EXPECT_EQ(CellsText(fifth, 1, 5, 1, 10), "l");
-    EXPECT_EQ(CellsText(fifth, 1, 6, 35, 30), std::string(35, ' '));
+    const Frame& fifth = log->At(FrameRetrace(5));
+    EXPECT_EQ(TextAtCells(fifth, 1, 1, 4, 30), " HeL");
+    EXPECT_EQ(TextAtCells(fifth, 1, 5, 1, 10), "l");
+    EXPECT_EQ(TextAtCells(fifth, 1, 6, 35, 30), std::string(35, ' '));
 
-    const Frame& thirtySeventh = frames.at(FrameRetrace(37));
-    EXPECT_EQ(CellsText(thirtySeventh, 1, 1, 36, 30), kScrollText.substr(0, 36));
-    EXPECT_EQ(CellsText(thirtySeventh, 1, 37, 1, 10), "!");
+    const Frame& thirtySeventh = log->At(FrameRetrace(37));
+    EXPECT_EQ(TextAtCells(thirtySeventh, 1, 1, 36, 30), kScrollText.substr(0, 36));
+    EXPECT_EQ(TextAtCells(thirtySeventh, 1, 37, 1, 10), "!");
 
     // After the 45th character the band is cleared and typing starts again.
-    EXPECT_EQ(CellsText(frames.at(FrameRetrace(45)), 1, 1, 40, 30), kScrollText.substr(0, 40));
-    EXPECT_EQ(CellsText(frames.at(FrameRetrace(46)), 1, 1, 40, 30), std::string(40, ' '));
-    const Frame& fiftieth = frames.at(FrameRetrace(50));
-    EXPECT_EQ(CellsText(fiftieth, 1, 1, 4, 30), " HeL");
-    EXPECT_EQ(CellsText(fiftieth, 1, 5, 1, 10), "l");
+    EXPECT_EQ(TextAtCells(log->At(FrameRetrace(45)), 1, 1, 40, 30), kScrollText.substr(0, 40));
+    EXPECT_EQ(TextAtCells(log->At(FrameRetrace(46)), 1, 1, 40, 30), std::string(40, ' '));
+    const Frame& fiftieth = log->At(FrameRetrace(50));
+    EXPECT_EQ(TextAtCells(fiftieth, 1, 1, 4, 30), " HeL");
+    EXPECT_EQ(TextAtCells(fiftieth, 1, 5, 1, 10), "l");
 }
 
 TEST_F(ScrollerSceneTest, GlyphsRideTheSineTableWithFineShiftAndOffset) {
@@ -207,7 +171,7 @@ TEST_F(ScrollerSceneTest, GlyphsRideTheSineTableWithFineShiftAndOffset) {
 
     for (const int frame : shown) {
         SCOPED_TRACE(frame);
-        const Frame& band = frames.at(FrameRetrace(frame));
+        const Frame& band = log->At(FrameRetrace(frame));
         std::array<std::uint8_t, kVisibleBytes> expected{};
         for (int slot = 1; slot <= 37; ++slot) {
             const Slot at = SlotInFrame(frame, slot);
@@ -231,7 +195,7 @@ TEST_F(ScrollerSceneTest, GlyphsRideTheSineTableWithFineShiftAndOffset) {
     // With the text moved on by 40 characters, slot 37 wraps round to character 32.
     const Slot last = SlotInFrame(313, 37);
     EXPECT_EQ(last.left, 8 * 37 + 8);
-    EXPECT_EQ(BlockCharacter(frames.at(FrameRetrace(313)), last.left, last.top, 1), kScrollText[31]);
+    EXPECT_EQ(GlyphAt(log->At(FrameRetrace(313)), last.left, last.top, 1), kScrollText[31]);
     EXPECT_EQ(kScrollText[31], 'R');
 }
 
@@ -239,15 +203,15 @@ TEST_F(ScrollerSceneTest, CaptionEntriesBlinkOnTheirSchedules) {
     RunScene();
     for (int frame = 1; frame <= kLastShownFrame; ++frame) {
         SCOPED_TRACE(frame);
-        EXPECT_EQ(EntryAt(FrameRetrace(frame), 64), (IsOn(frame, 40, 6) ? Rgb{60, 0, 0} : kBlack));
-        EXPECT_EQ(EntryAt(FrameRetrace(frame), 65), (IsOn(frame, 100, 5) ? Rgb{0, 0, 60} : kBlack));
+        EXPECT_EQ(log->DacEntry(FrameRetrace(frame), 64), (IsOn(frame, 40, 6) ? Rgb{60, 0, 0} : kBlack));
+        EXPECT_EQ(log->DacEntry(FrameRetrace(frame), 65), (IsOn(frame, 100, 5) ? Rgb{0, 0, 60} : kBlack));
     }
-    EXPECT_EQ(EntryAt(FrameRetrace(39), 64), kBlack);
-    EXPECT_EQ(EntryAt(FrameRetrace(40), 64), (Rgb{60, 0, 0}));
-    EXPECT_EQ(EntryAt(FrameRetrace(42), 64), kBlack);
-    EXPECT_EQ(EntryAt(FrameRetrace(100), 65), kBlack);
-    EXPECT_EQ(EntryAt(FrameRetrace(104), 65), kBlack);
-    EXPECT_EQ(EntryAt(FrameRetrace(105), 65), (Rgb{0, 0, 60}));
+    EXPECT_EQ(log->DacEntry(FrameRetrace(39), 64), kBlack);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(40), 64), (Rgb{60, 0, 0}));
+    EXPECT_EQ(log->DacEntry(FrameRetrace(42), 64), kBlack);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(100), 65), kBlack);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(104), 65), kBlack);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(105), 65), (Rgb{0, 0, 60}));
     EXPECT_EQ(DacEntry(64), (Rgb{60, 0, 0}));
     EXPECT_EQ(DacEntry(65), kBlack);
 }

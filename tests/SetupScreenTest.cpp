@@ -30,9 +30,7 @@ Bytes TitlePalette() {
 }
 
 Bytes TitlePicture() {
-    Bytes file = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};  // L = 64000
-    for (int i = 0; i < 64000; ++i) file.push_back(static_cast<std::uint8_t>(i % 199));
-    return file;
+    return testing::PictureFileOf([](int x, int y) { return static_cast<std::uint8_t>((y * 320 + x) % 199); });
 }
 
 class SetupScreenTest : public testing::ShowTest {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -60,9 +59,7 @@ struct Recording {
 class SoundKitTest : public testing::ShowTest {
 protected:
     SoundKitTest() {
-        for (const char* name : {"ZAVRO.003", "ZAVRO.004"}) {
-            std::filesystem::copy_file(testing::BinDirectory() + "/" + name, scratch.Path() + "/" + name);
-        }
+        for (const char* name : {"ZAVRO.003", "ZAVRO.004"}) scratch.CopyGeneratedFile(name);
         host.AudioSink().SetListener([this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
             if (recording.firstFrame < 0) recording.firstFrame = firstFrame;
             recording.format = format;

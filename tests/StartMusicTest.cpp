@@ -257,10 +257,7 @@ TEST_F(StartMusicTest, StartingAgainFadesOutAndStopsTheMusicFirst) {
 class MusicInTheShowTest : public testing::ShowTest {
 protected:
     MusicInTheShowTest() {
-        for (const auto& entry : std::filesystem::directory_iterator(testing::BinDirectory())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("ZAVRO.0", 0) == 0) std::filesystem::copy_file(entry.path(), scratch.Path() + "/" + name);
-        }
+        scratch.CopyGeneratedFiles();
         host.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
             if (event == "scene" || event == "sound") events.emplace_back(retrace, std::string(fields));
         });

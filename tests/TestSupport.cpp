@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "driver/Program.h"
+#include "video/BiosTables.h"
 #include "video/Display.h"
 #include "video/HostBinding.h"
 #include "video/RuntimeError.h"
@@ -41,28 +43,42 @@ std::array<int, 3> ShowTest::DacEntry(int entry) const {
     return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
 }
 
-FrameLog::FrameLog(HeadlessHost& host) {
-    host.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { frames_.emplace_back(retrace, frame); });
+FrameLog::FrameLog(HeadlessHost& host) : host_(host) { Attach({}); }
+
+FrameLog::FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames,
+                   HeadlessHost::FrameObserver onFrame)
+    : host_(host), kept_(std::in_place, keptFrames.begin(), keptFrames.end()) {
+    Attach(std::move(onFrame));
 }
 
-bool FrameLog::Has(std::int64_t retrace) const {
-    for (const auto& [at, frame] : frames_) {
-        if (at == retrace) return true;
-    }
-    return false;
+// The host must not call back into a log that is gone.
+FrameLog::~FrameLog() { host_.SetFrameObserver(nullptr); }
+
+void FrameLog::Attach(HeadlessHost::FrameObserver onFrame) {
+    host_.SetFrameObserver([this, onFrame = std::move(onFrame)](std::int64_t retrace, const Frame& frame) {
+        dacs_[retrace] = frame.dac;
+        if (!kept_ || kept_->contains(retrace)) frames_.insert_or_assign(retrace, frame);
+        if (onFrame) onFrame(retrace, frame);
+    });
 }
+
+bool FrameLog::Has(std::int64_t retrace) const { return frames_.contains(retrace); }
 
 const Frame& FrameLog::At(std::int64_t retrace) const {
-    for (const auto& [at, frame] : frames_) {
-        if (at == retrace) return frame;
+    const auto found = frames_.find(retrace);
+    if (found == frames_.end()) {
+        throw std::out_of_range("no frame was kept at retrace " + std::to_string(retrace));
     }
-    throw std::out_of_range("no frame was handed over at retrace " + std::to_string(retrace));
+    return found->second;
 }
 
 std::array<int, 3> FrameLog::DacEntry(std::int64_t retrace, int entry) const {
-    const Frame& frame = At(retrace);
+    const auto found = dacs_.find(retrace);
+    if (found == dacs_.end()) {
+        throw std::out_of_range("no frame was handed over at retrace " + std::to_string(retrace));
+    }
     const auto base = static_cast<std::size_t>(entry * 3);
-    return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
+    return {found->second[base], found->second[base + 1], found->second[base + 2]};
 }
 
 ScratchDirectory::ScratchDirectory() {
@@ -92,12 +108,92 @@ std::vector<std::uint8_t> ScratchDirectory::ReadFile(const std::string& name) co
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void ScratchDirectory::CopyGeneratedFile(const std::string& name) const {
+    std::filesystem::copy_file(BinDirectory() + "/" + name, path_ + "/" + name);
+}
+
+std::vector<std::string> ScratchDirectory::CopyGeneratedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BinDirectory())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("ZAVRO.0", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) CopyGeneratedFile(name);
+    return names;
+}
+
 std::string BinDirectory() { return ZAVRO_BIN_DIR; }
 
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name) {
     std::ifstream in(BinDirectory() + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("no generated " + name + " in " + BinDirectory());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+namespace {
+
+// Type 0xFD, segment 0xA000, offset 0, length 64000.
+const std::vector<std::uint8_t> kPictureHeader = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
+
+}  // namespace
+
+std::vector<std::uint8_t> PictureFile(std::uint8_t fill) {
+    return PictureFileOf(std::vector<std::uint8_t>(kVisibleBytes, fill));
+}
+
+std::vector<std::uint8_t> PictureFileOf(const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> bytes = kPictureHeader;
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
+}
+
+std::vector<std::uint8_t> PictureFileOf(const std::function<std::uint8_t(int x, int y)>& pixelAt) {
+    std::vector<std::uint8_t> bytes = kPictureHeader;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) bytes.push_back(pixelAt(x, y));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> PaletteFileOf(const std::function<std::array<int, 3>(int entry)>& colourOf) {
+    std::vector<std::uint8_t> bytes;
+    for (int entry = 0; entry < 256; ++entry) {
+        for (const int component : colourOf(entry)) bytes.push_back(static_cast<std::uint8_t>(component));
+    }
+    return bytes;
+}
+
+char GlyphAt(const Frame& frame, int left, int top, int colour) {
+    std::array<std::uint8_t, 8> rows{};
+    for (int line = 0; line < 8; ++line) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const int pixel = frame.videoMemory[static_cast<std::size_t>((top + line) * kScreenWidth + left + bit)];
+            if (pixel == colour) {
+                rows[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> bit);
+            } else if (pixel != 0) {
+                return '?';
+            }
+        }
+    }
+    for (int code = 32; code < 127; ++code) {
+        if (std::equal(rows.begin(), rows.end(), Font8x8.begin() + code * 8)) return static_cast<char>(code);
+    }
+    return '?';
+}
+
+std::string TextAtCells(const Frame& frame, int row, int column, int count, int colour) {
+    std::string text;
+    for (int cell = 0; cell < count; ++cell) text += GlyphAt(frame, (column - 1 + cell) * 8, (row - 1) * 8, colour);
+    return text;
+}
+
+std::string TextScreenRow(int row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 }  // namespace zavro::testing

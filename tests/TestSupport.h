@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,16 +36,31 @@ protected:
     HeadlessHost host;
 };
 
-// Keeps a copy of every frame handed over while it is attached.
+// Keeps the DAC of every frame handed over while it is attached, and whole frames: all of
+// them, or only those of the kept retraces, since a long scene's every frame would take
+// hundreds of megabytes. `onFrame`, when given, sees every frame after the log.
 class FrameLog {
 public:
     explicit FrameLog(HeadlessHost& host);
+    FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames,
+             HeadlessHost::FrameObserver onFrame = {});
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
     const Frame& At(std::int64_t retrace) const;
     bool Has(std::int64_t retrace) const;
     std::array<int, 3> DacEntry(std::int64_t retrace, int entry) const;
+    // How many frames were handed over.
+    std::size_t Count() const { return dacs_.size(); }
 
 private:
-    std::vector<std::pair<std::int64_t, Frame>> frames_;
+    void Attach(HeadlessHost::FrameObserver onFrame);
+
+    HeadlessHost& host_;
+    std::optional<std::set<std::int64_t>> kept_;
+    std::map<std::int64_t, std::array<std::uint8_t, kDacSize>> dacs_;
+    std::map<std::int64_t, Frame> frames_;
 };
 
 // A folder of its own for a test, made the working directory while the object lives.
@@ -53,6 +71,10 @@ public:
     std::string Path() const { return path_; }
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> ReadFile(const std::string& name) const;
+    // Copies in a data file the build generated, such as "ZAVRO.005".
+    void CopyGeneratedFile(const std::string& name) const;
+    // Copies in every generated data file; returns their names.
+    std::vector<std::string> CopyGeneratedFiles() const;
 
 private:
     std::string path_;
@@ -64,5 +86,25 @@ std::string BinDirectory();
 
 // The bytes of a data file the build generated, such as "ZAVRO.005".
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name);
+
+// A picture file as the show loads it (type 0xFD, 64000 bytes from offset 0) of the whole
+// screen in `fill`, of the 64000 `pixels` given, or of the index `pixelAt(x, y)` gives.
+std::vector<std::uint8_t> PictureFile(std::uint8_t fill);
+std::vector<std::uint8_t> PictureFileOf(const std::vector<std::uint8_t>& pixels);
+std::vector<std::uint8_t> PictureFileOf(const std::function<std::uint8_t(int x, int y)>& pixelAt);
+
+// A palette file: the (r, g, b) of entries 0 to 255 as `colourOf` gives them.
+std::vector<std::uint8_t> PaletteFileOf(const std::function<std::array<int, 3>(int entry)>& colourOf);
+
+// Reads the 8 x 8 block of the graphics screen at (left, top) back through the font: pixels
+// of `colour` make the glyph, all others must be 0. '?' stands for a block that is no clean
+// glyph.
+char GlyphAt(const Frame& frame, int left, int top, int colour);
+
+// The same for `count` text cells from (row, column), both counted from 1.
+std::string TextAtCells(const Frame& frame, int row, int column, int count, int colour);
+
+// The characters of a row of the 80-column text screen now, without the blanks at its end.
+std::string TextScreenRow(int row);
 
 }  // namespace zavro::testing

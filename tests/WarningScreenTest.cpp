@@ -3,9 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -95,29 +92,6 @@ Rgb EntryOf(const Frame& frame, int entry) {
     return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
 }
 
-// Keeps the DAC of every frame, and whole frames only where asked: a whole run of frames
-// would take hundreds of megabytes.
-class FrameWatch {
-public:
-    FrameWatch(HeadlessHost& host, std::set<std::int64_t> keep) : keep_(std::move(keep)) {
-        host.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) {
-            dacs_[retrace] = frame.dac;
-            if (keep_.count(retrace) != 0) frames_[retrace] = std::make_unique<Frame>(frame);
-        });
-    }
-    const Frame& At(std::int64_t retrace) const { return *frames_.at(retrace); }
-    Rgb DacEntry(std::int64_t retrace, int entry) const {
-        const auto& dac = dacs_.at(retrace);
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return {dac[base], dac[base + 1], dac[base + 2]};
-    }
-
-private:
-    std::set<std::int64_t> keep_;
-    std::map<std::int64_t, std::array<std::uint8_t, kDacSize>> dacs_;
-    std::map<std::int64_t, std::unique_ptr<Frame>> frames_;
-};
-
 // The retraces at which each group's fade begins, in table order, and the end.
 std::vector<std::int64_t> FadeStarts() {
     std::vector<std::int64_t> starts;
@@ -146,7 +120,7 @@ protected:
 TEST_F(WarningScreenTest, EachGroupAppearsOnlyWithItsFadeAndTheWholeTakes3795Retraces) {
     const std::vector<std::int64_t> starts = FadeStarts();
     ASSERT_EQ(starts.back(), 3795);
-    FrameWatch log(host, {starts.begin(), starts.end()});
+    const testing::FrameLog log(host, starts);
     WarningScreen();
     EXPECT_EQ(host.RetraceCount(), 3795);
     host.FinishRun();

@@ -22,12 +22,7 @@ struct Event {
 class WholeShowTest : public testing::ShowTest {
 protected:
     WholeShowTest() {
-        for (const auto& entry : fs::directory_iterator(testing::BinDirectory())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("ZAVRO.0", 0) != 0) continue;
-            fs::copy_file(entry.path(), scratch.Path() + "/" + name);
-            dataFiles[name] = scratch.ReadFile(name);
-        }
+        for (const std::string& name : scratch.CopyGeneratedFiles()) dataFiles[name] = scratch.ReadFile(name);
         host.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
             if (event != "file") events.push_back({retrace, std::string(event), std::string(fields)});
         });

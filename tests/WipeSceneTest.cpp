@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -17,7 +17,6 @@ namespace zavro {
 namespace {
 
 using Rgb = std::array<int, 3>;
-using Dac = std::array<std::uint8_t, kDacSize>;
 
 struct Highlight {
     int entry;
@@ -37,24 +36,8 @@ constexpr std::int64_t kSceneRetraces = 1396;
 // A distinct colour for every entry, none of them black, so a skipped or early write shows.
 Rgb FileColour(int entry) { return {1 + entry % 63, 1 + (entry * 7) % 63, 1 + (entry / 4) % 63}; }
 
-std::vector<std::uint8_t> PaletteFile() {
-    std::vector<std::uint8_t> bytes;
-    for (int entry = 0; entry < 256; ++entry) {
-        for (const int component : FileColour(entry)) bytes.push_back(static_cast<std::uint8_t>(component));
-    }
-    return bytes;
-}
-
 // Every row holds every index, shifted by the row so no two rows are alike.
 std::uint8_t PicturePixel(int x, int y) { return static_cast<std::uint8_t>(x + 3 * y); }
-
-std::vector<std::uint8_t> PictureFile() {
-    std::vector<std::uint8_t> bytes = {0xFD, 0, 0xA0, 0, 0, 0x00, 0xFA};
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) bytes.push_back(PicturePixel(x, y));
-    }
-    return bytes;
-}
 
 Rgb Faded(const Rgb& colour, int level) {
     return {std::max(0, colour[0] - level), std::max(0, colour[1] - level), std::max(0, colour[2] - level)};
@@ -63,28 +46,18 @@ Rgb Faded(const Rgb& colour, int level) {
 class WipeSceneTest : public testing::ShowTest {
 protected:
     WipeSceneTest() {
-        scratch.WriteFile("ZAVRO.006", PictureFile());
-        scratch.WriteFile("ZAVRO.007", PaletteFile());
+        scratch.WriteFile("ZAVRO.006", testing::PictureFileOf(PicturePixel));
+        scratch.WriteFile("ZAVRO.007", testing::PaletteFileOf(FileColour));
     }
 
     // Runs the scene, keeping the DAC of every frame and the whole frames of `wanted`.
     void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        host.SetFrameObserver([this, wanted](std::int64_t retrace, const Frame& frame) {
-            dacs[retrace] = frame.dac;
-            if (std::find(wanted.begin(), wanted.end(), retrace) != wanted.end()) frames[retrace] = frame;
-        });
+        log.emplace(host, wanted);
         WipeScene();
     }
 
-    Rgb EntryAt(std::int64_t retrace, int entry) const {
-        const Dac& dac = dacs.at(retrace);
-        const auto base = static_cast<std::size_t>(entry * 3);
-        return {dac[base], dac[base + 1], dac[base + 2]};
-    }
-
     testing::ScratchDirectory scratch;
-    std::map<std::int64_t, Dac> dacs;
-    std::map<std::int64_t, Frame> frames;
+    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(WipeSceneTest, LastsThirteenHundredNinetySixRetraces) {
@@ -97,17 +70,17 @@ TEST_F(WipeSceneTest, HighlightsLightOneAtATimeWhileEverythingElseStaysBlack) {
     for (std::size_t lit = 0; lit < kHighlights.size(); ++lit) {
         const auto start = static_cast<std::int64_t>(165 * lit);
         SCOPED_TRACE(kHighlights[lit].entry);
-        EXPECT_EQ(EntryAt(start, kHighlights[lit].entry), (Rgb{0, 0, 0}));
-        EXPECT_EQ(EntryAt(start + 1, kHighlights[lit].entry), Faded(kHighlights[lit].colour, 63));
-        EXPECT_EQ(EntryAt(start + 32, kHighlights[lit].entry), Faded(kHighlights[lit].colour, 32));
-        EXPECT_EQ(EntryAt(start + 64, kHighlights[lit].entry), kHighlights[lit].colour);
-        EXPECT_EQ(EntryAt(start + 164, kHighlights[lit].entry), kHighlights[lit].colour);
+        EXPECT_EQ(log->DacEntry(start, kHighlights[lit].entry), (Rgb{0, 0, 0}));
+        EXPECT_EQ(log->DacEntry(start + 1, kHighlights[lit].entry), Faded(kHighlights[lit].colour, 63));
+        EXPECT_EQ(log->DacEntry(start + 32, kHighlights[lit].entry), Faded(kHighlights[lit].colour, 32));
+        EXPECT_EQ(log->DacEntry(start + 64, kHighlights[lit].entry), kHighlights[lit].colour);
+        EXPECT_EQ(log->DacEntry(start + 164, kHighlights[lit].entry), kHighlights[lit].colour);
         for (std::size_t later = lit + 1; later < kHighlights.size(); ++later) {
-            EXPECT_EQ(EntryAt(start + 164, kHighlights[later].entry), (Rgb{0, 0, 0}));
+            EXPECT_EQ(log->DacEntry(start + 164, kHighlights[later].entry), (Rgb{0, 0, 0}));
         }
     }
     for (const int other : {0, 1, 17, 27, 29, 223, 225, 253, 255}) {
-        EXPECT_EQ(EntryAt(kCloseFadeStart - 1, other), (Rgb{0, 0, 0})) << other;
+        EXPECT_EQ(log->DacEntry(kCloseFadeStart - 1, other), (Rgb{0, 0, 0})) << other;
     }
 }
 
@@ -118,15 +91,15 @@ TEST_F(WipeSceneTest, ClosingFadeBringsUpEveryOtherEntryAndLeavesTheHighlightsAl
                                             [entry](const Highlight& h) { return h.entry == entry; });
         SCOPED_TRACE(entry);
         if (highlight != kHighlights.end()) {
-            EXPECT_EQ(EntryAt(kCloseFadeStart + 1, entry), highlight->colour);
-            EXPECT_EQ(EntryAt(kSceneRetraces - 1, entry), highlight->colour);
+            EXPECT_EQ(log->DacEntry(kCloseFadeStart + 1, entry), highlight->colour);
+            EXPECT_EQ(log->DacEntry(kSceneRetraces - 1, entry), highlight->colour);
             continue;
         }
-        EXPECT_EQ(EntryAt(kCloseFadeStart, entry), (Rgb{0, 0, 0}));
-        EXPECT_EQ(EntryAt(kCloseFadeStart + 1, entry), Faded(FileColour(entry), 63));
-        EXPECT_EQ(EntryAt(kCloseFadeStart + 41, entry), Faded(FileColour(entry), 23));
-        EXPECT_EQ(EntryAt(kCloseFadeStart + 64, entry), FileColour(entry));
-        EXPECT_EQ(EntryAt(kSceneRetraces - 1, entry), FileColour(entry));
+        EXPECT_EQ(log->DacEntry(kCloseFadeStart, entry), (Rgb{0, 0, 0}));
+        EXPECT_EQ(log->DacEntry(kCloseFadeStart + 1, entry), Faded(FileColour(entry), 63));
+        EXPECT_EQ(log->DacEntry(kCloseFadeStart + 41, entry), Faded(FileColour(entry), 23));
+        EXPECT_EQ(log->DacEntry(kCloseFadeStart + 64, entry), FileColour(entry));
+        EXPECT_EQ(log->DacEntry(kSceneRetraces - 1, entry), FileColour(entry));
     }
 }
 
@@ -151,11 +124,11 @@ TEST_F(WipeSceneTest, WipesRowZeroFirstAndRowOneNinetyNineLastTwoRetracesApart) 
         }
         return true;
     };
-    EXPECT_TRUE(rowIsPicture(frames.at(kWipeStart - 1), 0));
+    EXPECT_TRUE(rowIsPicture(log->At(kWipeStart - 1), 0));
     for (const int y : rows) {
         SCOPED_TRACE(y);
-        const Frame& before = frames.at(kWipeStart + 1 + 2 * y);
-        const Frame& after = frames.at(kWipeStart + 2 + 2 * y);
+        const Frame& before = log->At(kWipeStart + 1 + 2 * y);
+        const Frame& after = log->At(kWipeStart + 2 + 2 * y);
         EXPECT_TRUE(rowIsPicture(before, y));
         if (y > 0) {
             EXPECT_TRUE(rowIsClear(before, y - 1));
@@ -165,7 +138,7 @@ TEST_F(WipeSceneTest, WipesRowZeroFirstAndRowOneNinetyNineLastTwoRetracesApart) 
             EXPECT_TRUE(rowIsPicture(after, y + 1));
         }
     }
-    const Frame& last = frames.at(kSceneRetraces - 1);
+    const Frame& last = log->At(kSceneRetraces - 1);
     EXPECT_TRUE(std::all_of(last.videoMemory.begin(), last.videoMemory.begin() + kVisibleBytes,
                             [](std::uint8_t pixel) { return pixel == 0; }));
 }
@@ -189,7 +162,7 @@ TEST_F(WipeSceneTest, MissingPaletteFileLeavesOnlyTheHighlightsLit) {
         const auto highlight = std::find_if(kHighlights.begin(), kHighlights.end(),
                                             [entry](const Highlight& h) { return h.entry == entry; });
         const Rgb expected = highlight != kHighlights.end() ? highlight->colour : Rgb{0, 0, 0};
-        EXPECT_EQ(EntryAt(kSceneRetraces - 1, entry), expected) << entry;
+        EXPECT_EQ(log->DacEntry(kSceneRetraces - 1, entry), expected) << entry;
     }
     EXPECT_TRUE(scratch.ReadFile("ZAVRO.007").empty());
 }
