@@ -57,7 +57,7 @@ std::array<SDL_Rect, 4> LetterboxBars(const SDL_Rect& area, int outputWidth, int
 }
 
 // Only the drivers that show a window: without a display SDL would fall back to one that
-// draws into memory, and the show would play unseen. Wayland is tried only in a session that
+// draws into memory, and the show would play unseen. Wayland is tried only in a desktop that
 // can have it; without XDG_RUNTIME_DIR its library complains on the terminal.
 void UseVisibleVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("XDG_RUNTIME_DIR") != nullptr ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
