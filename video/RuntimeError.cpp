@@ -37,6 +37,14 @@ std::string_view BaseName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// "1A2B:0042": where in the program the failing call was made, stable from run to run.
+std::string ErrorLocationText(const std::source_location& where) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%04X:%04X", FoldedHash(BaseName(where.file_name())),
+                  static_cast<unsigned>(where.line() & 0xFFFF));
+    return text;
+}
+
 }  // namespace
 
 std::string RuntimeErrorMessage(int code) {
@@ -53,13 +61,6 @@ std::string RuntimeErrorMessage(int code) {
         case kPathNotFound: return "Path not found";
         default: return "Unprintable error";
     }
-}
-
-std::string ErrorLocationText(const std::source_location& where) {
-    char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", FoldedHash(BaseName(where.file_name())),
-                  static_cast<unsigned>(where.line() & 0xFFFF));
-    return text;
 }
 
 void FatalRuntimeError(int code, std::source_location where) {

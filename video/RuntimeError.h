@@ -21,9 +21,6 @@ inline constexpr int kPathNotFound = 76;
 // The message of an error code, "Unprintable error" for a code without one.
 std::string RuntimeErrorMessage(int code);
 
-// "1A2B:0042": where in the program the failing call was made, stable from run to run.
-std::string ErrorLocationText(const std::source_location& where);
-
 // Prints the report at the text cursor, waits for a key and ends the program with the
 // error code as its exit status, so that a failed run never looks like a successful one.
 [[noreturn]] void FatalRuntimeError(int code,
