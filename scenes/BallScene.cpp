@@ -15,12 +15,8 @@
 namespace zavro {
 namespace {
 
-constexpr std::array<Highlight, 4> kHighlights = {{
-    {16, 0, 60, 0, 100},
-    {146, 60, 60, 60, 70},
-    {219, 63, 63, 63, 100},
-    {128, 63, 0, 0, 100},
-}};
+// The stage's own red comes up after the three stage lights.
+constexpr Highlight kRedHighlight = {128, 63, 0, 0, 100};
 
 constexpr int kRings = 15;
 constexpr int kBuildX = 15;
@@ -91,7 +87,8 @@ void BallScene() {
     SelectGraphicsScreen();
     BlackOutDac();
     LoadScreenImage("ZAVRO.011");
-    BringUpAll(kHighlights);
+    BringUpAll(kStageLights);
+    BringUp(kRedHighlight);
     BuildBall();
     WriteBallColours();
     Bounce();

@@ -16,11 +16,6 @@
 namespace zavro {
 namespace {
 
-constexpr std::array<Highlight, 3> kHighlights = {{
-    {16, 0, 60, 0, 100},
-    {146, 60, 60, 60, 70},
-    {219, 63, 63, 63, 100},
-}};
 constexpr Highlight kTimeHighlight = {128, 63, 63, 63, 100};
 
 constexpr int kTextColor = 219;
@@ -54,7 +49,7 @@ std::string TimeOfDayText() {
 void CounterScene() {
     BlackOutDac();
     LoadScreenImage("ZAVRO.012");
-    BringUpAll(kHighlights);
+    BringUpAll(kStageLights);
     SetTextColor(kTextColor);
 
     for (int count = 1; count <= kLastQuietCount; ++count) {

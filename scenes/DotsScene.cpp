@@ -14,11 +14,6 @@
 namespace zavro {
 namespace {
 
-constexpr std::array<Highlight, 3> kHighlights = {{
-    {16, 0, 60, 0, 100},
-    {146, 60, 60, 60, 70},
-    {219, 63, 63, 63, 100},
-}};
 constexpr Highlight kRedHighlight = {128, 63, 0, 0, 300};
 
 constexpr int kDotCount = 3000;
@@ -58,7 +53,7 @@ void WriteGreyRamp() {
 void DotsScene() {
     BlackOutDac();
     LoadScreenImage("ZAVRO.013");
-    BringUpAll(kHighlights);
+    BringUpAll(kStageLights);
     WriteGreyRamp();
 
     // A picture with fewer free pixels than dots gets all of them and no more: every point

@@ -16,11 +16,6 @@
 namespace zavro {
 namespace {
 
-constexpr std::array<Highlight, 3> kHighlights = {{
-    {16, 0, 60, 0, 100},
-    {146, 60, 60, 60, 70},
-    {219, 63, 63, 63, 100},
-}};
 constexpr Highlight kRedHighlight = {128, 63, 0, 0, 300};
 
 constexpr int kGreyLevels = 63;
@@ -44,7 +39,7 @@ void BlackOutGreyRamp() {
 void NoiseScene() {
     BlackOutDac();
     LoadScreenImage("ZAVRO.014");
-    BringUpAll(kHighlights);
+    BringUpAll(kStageLights);
     WriteGreyRamp();
 
     // A value is drawn for every pixel, filled or not, so the sequence stays the same
