@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             mixed += static_cast<std::int64_t>(samples.size());
         });
         const double start = ThreadCpuSeconds();
-        for (int retrace = 0; retrace < seconds * 70; ++retrace) host.WaitRetrace();
+        for (int retrace = 0; retrace < seconds * zavro::kRetracesPerSecond; ++retrace) host.WaitRetrace();
         const double used = ThreadCpuSeconds() - start;
         zavro::SndUnloadDriver();
         zavro::BindHost(nullptr);

@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     const auto count = static_cast<double>(retraces);
     std::cout << "whole show, headless, every frame hashed and rendered: " << retraces << " retraces in " << best
               << " s (best of " << repetitions << "), " << static_cast<long long>(count / best) << " retraces/s, "
-              << (count / 70.0) / best << "x real time (checksum " << zavro::HashText(checksum) << ")\n";
+              << (count / static_cast<double>(zavro::kRetracesPerSecond)) / best << "x real time (checksum " << zavro::HashText(checksum) << ")\n";
     return 0;
 }

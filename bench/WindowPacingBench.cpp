@@ -29,6 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPacedRetraces = 700;
+constexpr auto kRetraceRate = static_cast<double>(zavro::kRetracesPerSecond);
 constexpr int kProgressCalls = 10'000'000;
 constexpr double kMaxCpuPercent = 3.0;
 constexpr double kMaxDriftPercent = 0.1;
@@ -43,7 +44,7 @@ struct Span {
     double gridShiftSeconds = 0;
 
     double CpuPercent() const { return cpuSeconds / wallSeconds * 100.0; }
-    double DriftPercent() const { return std::abs(gridShiftSeconds) / (static_cast<double>(retraces) / 70.0) * 100.0; }
+    double DriftPercent() const { return std::abs(gridShiftSeconds) / (static_cast<double>(retraces) / kRetraceRate) * 100.0; }
 };
 
 struct Figures {
@@ -96,7 +97,7 @@ double GridShift(Clock::time_point start, const std::vector<std::pair<std::int64
         double lateness = 1e9;
         for (std::size_t i = from; i < to; ++i) {
             const auto& [retrace, time] = returns[i];
-            lateness = std::min(lateness, Seconds(time - start) - static_cast<double>(retrace) / 70.0);
+            lateness = std::min(lateness, Seconds(time - start) - static_cast<double>(retrace) / kRetraceRate);
         }
         return lateness;
     };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/DemoState.h"
+#include "host/TraceJson.h"
 #include "scenes/Scenes.h"
 #include "sound/Music.h"
 #include "sound/SetupScreen.h"
@@ -17,7 +18,7 @@ struct Step {
 };
 
 void RunStep(const Step& step) {
-    ActiveHost().Trace("scene", std::string("\"name\":\"") + step.name + '"');
+    ActiveHost().Trace("scene", "\"name\":" + JsonString(step.name));
     step.routine();
 }
 

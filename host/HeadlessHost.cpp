@@ -63,7 +63,7 @@ void HeadlessHost::IdleForKey() {
 }
 
 std::int32_t HeadlessHost::HundredthsSinceMidnight() {
-    const std::int64_t elapsed = retrace_ * 100 / 70;
+    const std::int64_t elapsed = retrace_ * 100 / kRetracesPerSecond;
     return static_cast<std::int32_t>((startTime_ + elapsed) % kHundredthsPerDay);
 }
 

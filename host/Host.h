@@ -9,6 +9,9 @@
 
 namespace zavro {
 
+// The display refreshes, and the show's clock ticks, 70 times a second.
+inline constexpr std::int64_t kRetracesPerSecond = 70;
+
 // Thrown to unwind the show when the host, not the show, ends the run: the window was
 // closed, Ctrl+C was pressed, or a headless run ran out of scripted input or reached its
 // last requested retrace. The show's own ends go through ProgramExit instead.

@@ -5,36 +5,36 @@
 #include <array>
 #include <utility>
 
+#include "host/PcKeys.h"
 #include "host/TextScreenText.h"
 
 namespace zavro {
 namespace {
 
+using namespace pc_keys;
+
 constexpr std::array<std::pair<SDL_Keycode, std::uint8_t>, 22> kScanCodes = {{
-    {SDLK_UP, 72},     {SDLK_DOWN, 80},   {SDLK_LEFT, 75},   {SDLK_RIGHT, 77},   {SDLK_HOME, 71},
-    {SDLK_END, 79},    {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},     {SDLK_F2, 60},     {SDLK_F3, 61},     {SDLK_F4, 62},      {SDLK_F5, 63},
-    {SDLK_F6, 64},     {SDLK_F7, 65},     {SDLK_F8, 66},     {SDLK_F9, 67},      {SDLK_F10, 68},
-    {SDLK_F11, 133},   {SDLK_F12, 134},
+    {SDLK_UP, kUp},         {SDLK_DOWN, kDown},         {SDLK_LEFT, kLeft},     {SDLK_RIGHT, kRight},
+    {SDLK_HOME, kHome},     {SDLK_END, kEnd},           {SDLK_PAGEUP, kPageUp}, {SDLK_PAGEDOWN, kPageDown},
+    {SDLK_INSERT, kInsert}, {SDLK_DELETE, kDelete},     {SDLK_F1, FunctionKey(1)}, {SDLK_F2, FunctionKey(2)},
+    {SDLK_F3, FunctionKey(3)}, {SDLK_F4, FunctionKey(4)}, {SDLK_F5, FunctionKey(5)}, {SDLK_F6, FunctionKey(6)},
+    {SDLK_F7, FunctionKey(7)}, {SDLK_F8, FunctionKey(8)}, {SDLK_F9, FunctionKey(9)}, {SDLK_F10, FunctionKey(10)},
+    {SDLK_F11, kF11},       {SDLK_F12, kF12},
 }};
 
 // Without Num Lock the keypad is the cursor block; with it, its digits arrive as typed text.
 constexpr std::array<std::pair<SDL_Keycode, std::uint8_t>, 10> kKeypadScanCodes = {{
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
-    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+    {SDLK_KP_8, kUp},   {SDLK_KP_2, kDown},   {SDLK_KP_4, kLeft},   {SDLK_KP_6, kRight},     {SDLK_KP_7, kHome},
+    {SDLK_KP_1, kEnd},  {SDLK_KP_9, kPageUp}, {SDLK_KP_3, kPageDown}, {SDLK_KP_0, kInsert}, {SDLK_KP_PERIOD, kDelete},
 }};
 
-constexpr std::array<std::pair<SDL_Keycode, char>, 5> kCharacterKeys = {{
-    {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_ESCAPE, '\x1B'}, {SDLK_BACKSPACE, '\b'}, {SDLK_TAB, '\t'},
+constexpr std::array<std::pair<SDL_Keycode, std::uint8_t>, 5> kCharacterKeys = {{
+    {SDLK_RETURN, kEnter}, {SDLK_KP_ENTER, kEnter}, {SDLK_ESCAPE, kEscape}, {SDLK_BACKSPACE, kBackspace}, {SDLK_TAB, kTab},
 }};
-
-constexpr std::uint8_t kShiftTabScanCode = 15;
 
 bool Held(const KeyPress& press, SDL_Keymod modifier) { return (press.modifiers & modifier) != 0; }
 
 bool IsEnter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
-
-std::string Extended(std::uint8_t scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 template <typename Table>
 auto Find(const Table& table, SDL_Keycode key) -> const typename Table::value_type* {
@@ -77,14 +77,14 @@ WindowCommand WindowCommandFor(const KeyPress& press) {
 
 std::optional<std::string> ShowKeyForPress(const KeyPress& press) {
     const SDL_Keycode key = press.keycode;
-    if (key == SDLK_TAB && Held(press, KMOD_SHIFT)) return Extended(kShiftTabScanCode);
-    if (const auto* character = Find(kCharacterKeys, key)) return std::string(1, character->second);
+    if (key == SDLK_TAB && Held(press, KMOD_SHIFT)) return ExtendedKey(kShiftTab);
+    if (const auto* character = Find(kCharacterKeys, key)) return std::string(1, static_cast<char>(character->second));
     if (key >= SDLK_a && key <= SDLK_z && Held(press, KMOD_CTRL) && !Held(press, KMOD_ALT)) {
         return std::string(1, static_cast<char>(key - SDLK_a + 1));
     }
-    if (const auto* scan = Find(kScanCodes, key)) return Extended(scan->second);
+    if (const auto* scan = Find(kScanCodes, key)) return ExtendedKey(scan->second);
     if (!Held(press, KMOD_NUM)) {
-        if (const auto* scan = Find(kKeypadScanCodes, key)) return Extended(scan->second);
+        if (const auto* scan = Find(kKeypadScanCodes, key)) return ExtendedKey(scan->second);
     }
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "host/Host.h"
+
 namespace zavro {
 
 // The show's own 70 Hz retrace clock. Every grid point is computed from the start, never from
@@ -10,8 +12,6 @@ namespace zavro {
 class RetraceGrid {
 public:
     using Clock = std::chrono::steady_clock;
-
-    static constexpr std::int64_t kRetracesPerSecond = 70;
 
     explicit RetraceGrid(Clock::time_point start) : start_(start) {}
 

@@ -1,9 +1,8 @@
 #include "host/VirtualAudioSink.h"
 
+#include "host/Host.h"
+
 namespace zavro {
-namespace {
-constexpr std::int64_t kRetracesPerSecond = 70;
-}
 
 std::int64_t VirtualAudioSink::FramesDueBy(std::int64_t retrace, int rate) { return retrace * rate / kRetracesPerSecond; }
 

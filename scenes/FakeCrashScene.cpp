@@ -1,7 +1,6 @@
 // The last picture comes up in a fixed order; then the show pretends to crash back to the
 // system prompt, silences the music for a moment and takes it back.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,7 +8,6 @@
 #include "scenes/Highlights.h"
 #include "scenes/Scenes.h"
 #include "sound/SoundKit.h"
-#include "video/Dac.h"
 #include "video/Display.h"
 #include "video/Files.h"
 #include "video/Keyboard.h"
@@ -34,19 +32,6 @@ constexpr int kClosingPause = 100;
 constexpr std::uint8_t kSilent = 0;
 constexpr std::uint8_t kFullVolume = 63;
 
-void FadeInFileColours() {
-    for (int level = 63; level >= 0; --level) {
-        WaitRetrace();
-        for (const int entry : kFileColourEntries) {
-            const auto index = static_cast<std::size_t>(entry);
-            SetDacWriteIndex(entry);
-            WriteDacComponent(std::max(0, ShadowRed[index] - level));
-            WriteDacComponent(std::max(0, ShadowGreen[index] - level));
-            WriteDacComponent(std::max(0, ShadowBlue[index] - level));
-        }
-    }
-}
-
 void DiscardPendingKeys() {
     while (!ReadKey().empty()) {
     }
@@ -60,7 +45,7 @@ void FakeCrashScene() {
     LoadScreenImage("ZAVRO.016");
     LoadPaletteToShadow("ZAVRO.017");
     BringUpAll(kHighlights);
-    FadeInFileColours();
+    FadeInEntries(kFileColourEntries);
     WaitRetraces(kPictureHold);
 
     // The drop to the text screen passes through the 40-column screen, whose default palette

@@ -1,6 +1,7 @@
 #include "scenes/Highlights.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "video/Dac.h"
 #include "video/Palette.h"
@@ -16,11 +17,10 @@ void BringUpAll(std::span<const Highlight> highlights) {
     for (const Highlight& highlight : highlights) BringUp(highlight);
 }
 
-void FadeInAllBut(std::span<const int> untouched) {
+void FadeInEntries(std::span<const int> entries) {
     for (int level = 63; level >= 0; --level) {
         WaitRetrace();
-        for (int entry = 0; entry < 256; ++entry) {
-            if (std::find(untouched.begin(), untouched.end(), entry) != untouched.end()) continue;
+        for (const int entry : entries) {
             const auto index = static_cast<std::size_t>(entry);
             SetDacWriteIndex(entry);
             WriteDacComponent(std::max(0, ShadowRed[index] - level));
@@ -28,6 +28,14 @@ void FadeInAllBut(std::span<const int> untouched) {
             WriteDacComponent(std::max(0, ShadowBlue[index] - level));
         }
     }
+}
+
+void FadeInAllBut(std::span<const int> untouched) {
+    std::vector<int> entries;
+    for (int entry = 0; entry < 256; ++entry) {
+        if (std::find(untouched.begin(), untouched.end(), entry) == untouched.end()) entries.push_back(entry);
+    }
+    FadeInEntries(entries);
 }
 
 }  // namespace zavro

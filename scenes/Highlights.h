@@ -24,8 +24,10 @@ inline constexpr std::array<Highlight, 3> kStageLights = {{
 void BringUp(const Highlight& highlight);
 void BringUpAll(std::span<const Highlight> highlights);
 
-// Fades every entry of ShadowPalette up from black over 64 retraces except the listed
-// ones, which keep whatever the DAC shows for them (each entry gets its own index write).
+// Fade the listed entries, or every entry but the listed ones, up from black to their
+// ShadowPalette colours over 64 retraces, one level a retrace. The others keep whatever the
+// DAC shows for them; each entry faded gets its own index write, in the order given.
+void FadeInEntries(std::span<const int> entries);
 void FadeInAllBut(std::span<const int> untouched);
 
 }  // namespace zavro

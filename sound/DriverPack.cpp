@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "sound/LittleEndian.h"
+#include "video/ReadAt.h"
+
 namespace zavro {
 namespace {
 
@@ -27,16 +30,6 @@ constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 48000;
 constexpr int kNoBaseIo = 0xFFFF;
 constexpr int kNoLine = 255;
-
-std::uint32_t Read(std::span<const std::uint8_t> bytes, std::size_t offset, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[offset + static_cast<std::size_t>(i)];
-    return value;
-}
-
-void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 bool ValidName(std::string_view name) {
     return name.size() < kNameSize &&
@@ -72,16 +65,16 @@ std::vector<std::uint8_t> EncodeDriverImage(const DriverImage& image) {
     std::copy(kDriverIdentification.begin(), kDriverIdentification.end(), bytes.begin());
     std::copy(image.deviceName.begin(), image.deviceName.end(), bytes.begin() + kNameOffset);
     const OutputProfile& profile = image.profile;
-    Put(bytes, kRateOffset, static_cast<std::uint32_t>(profile.rate), 4);
-    Put(bytes, kBitsOffset, static_cast<std::uint32_t>(profile.bits), 1);
-    Put(bytes, kChannelsOffset, static_cast<std::uint32_t>(profile.channels), 1);
-    Put(bytes, kTapsOffset, static_cast<std::uint32_t>(profile.interpolationTaps), 1);
-    Put(bytes, kSeparationOffset, static_cast<std::uint32_t>(profile.stereoSeparation), 1);
-    Put(bytes, kLowPassOffset, static_cast<std::uint32_t>(profile.lowPassHz), 2);
-    Put(bytes, kHighPassOffset, static_cast<std::uint32_t>(profile.highPassHz), 2);
-    Put(bytes, kBaseIoOffset, static_cast<std::uint32_t>(image.baseIo), 2);
-    Put(bytes, kIrqOffset, static_cast<std::uint32_t>(image.irq), 1);
-    Put(bytes, kDmaOffset, static_cast<std::uint32_t>(image.dma), 1);
+    StoreLittleEndian(bytes, kRateOffset, static_cast<std::uint32_t>(profile.rate), 4);
+    StoreLittleEndian(bytes, kBitsOffset, static_cast<std::uint32_t>(profile.bits), 1);
+    StoreLittleEndian(bytes, kChannelsOffset, static_cast<std::uint32_t>(profile.channels), 1);
+    StoreLittleEndian(bytes, kTapsOffset, static_cast<std::uint32_t>(profile.interpolationTaps), 1);
+    StoreLittleEndian(bytes, kSeparationOffset, static_cast<std::uint32_t>(profile.stereoSeparation), 1);
+    StoreLittleEndian(bytes, kLowPassOffset, static_cast<std::uint32_t>(profile.lowPassHz), 2);
+    StoreLittleEndian(bytes, kHighPassOffset, static_cast<std::uint32_t>(profile.highPassHz), 2);
+    StoreLittleEndian(bytes, kBaseIoOffset, static_cast<std::uint32_t>(image.baseIo), 2);
+    StoreLittleEndian(bytes, kIrqOffset, static_cast<std::uint32_t>(image.irq), 1);
+    StoreLittleEndian(bytes, kDmaOffset, static_cast<std::uint32_t>(image.dma), 1);
     return bytes;
 }
 
@@ -96,16 +89,16 @@ DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes) {
     const auto nameEnd = std::find(nameBytes.begin(), nameBytes.end(), std::uint8_t{0});
     DriverImage image;
     image.deviceName.assign(nameBytes.begin(), nameEnd);
-    image.profile.rate = static_cast<int>(std::min<std::uint32_t>(Read(bytes, kRateOffset, 4), 0x7FFFFFFF));
-    image.profile.bits = static_cast<int>(Read(bytes, kBitsOffset, 1));
-    image.profile.channels = static_cast<int>(Read(bytes, kChannelsOffset, 1));
-    image.profile.interpolationTaps = static_cast<int>(Read(bytes, kTapsOffset, 1));
-    image.profile.stereoSeparation = static_cast<int>(Read(bytes, kSeparationOffset, 1));
-    image.profile.lowPassHz = static_cast<int>(Read(bytes, kLowPassOffset, 2));
-    image.profile.highPassHz = static_cast<int>(Read(bytes, kHighPassOffset, 2));
-    image.baseIo = static_cast<int>(Read(bytes, kBaseIoOffset, 2));
-    image.irq = static_cast<int>(Read(bytes, kIrqOffset, 1));
-    image.dma = static_cast<int>(Read(bytes, kDmaOffset, 1));
+    image.profile.rate = static_cast<int>(std::min<std::uint32_t>(LoadLittleEndian(bytes, kRateOffset, 4), 0x7FFFFFFF));
+    image.profile.bits = static_cast<int>(LoadLittleEndian(bytes, kBitsOffset, 1));
+    image.profile.channels = static_cast<int>(LoadLittleEndian(bytes, kChannelsOffset, 1));
+    image.profile.interpolationTaps = static_cast<int>(LoadLittleEndian(bytes, kTapsOffset, 1));
+    image.profile.stereoSeparation = static_cast<int>(LoadLittleEndian(bytes, kSeparationOffset, 1));
+    image.profile.lowPassHz = static_cast<int>(LoadLittleEndian(bytes, kLowPassOffset, 2));
+    image.profile.highPassHz = static_cast<int>(LoadLittleEndian(bytes, kHighPassOffset, 2));
+    image.baseIo = static_cast<int>(LoadLittleEndian(bytes, kBaseIoOffset, 2));
+    image.irq = static_cast<int>(LoadLittleEndian(bytes, kIrqOffset, 1));
+    image.dma = static_cast<int>(LoadLittleEndian(bytes, kDmaOffset, 1));
     // A name that fills its field leaves no zero to end it.
     const bool terminated = nameEnd != nameBytes.end();
     if (!terminated || !ValidName(image.deviceName) || !ValidProfile(image.profile) || !ValidResources(image)) {
@@ -118,18 +111,10 @@ DriverLoad ReadDriverImage(const std::string& path, std::int32_t offset) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return {static_cast<std::int16_t>(kDriverFileErrorBase + errno), {}};
     std::vector<std::uint8_t> bytes(kDriverImageSize);
-    std::size_t got = 0;
-    bool failed = offset < 0;
-    while (!failed && got < bytes.size()) {
-        const ssize_t count = ::pread(descriptor, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) failed = true;
-        if (count <= 0) break;
-        got += static_cast<std::size_t>(count);
-    }
+    const auto got = offset < 0 ? std::nullopt : ReadAt(descriptor, offset, bytes);
     ::close(descriptor);
-    if (failed) return {kDriverReadFailure, {}};
-    bytes.resize(got);
+    if (!got) return {kDriverReadFailure, {}};
+    bytes.resize(*got);
     return ParseDriverImage(bytes);
 }
 

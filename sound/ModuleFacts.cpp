@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "sound/LittleEndian.h"
+
 namespace zavro {
 namespace {
 
@@ -17,10 +19,6 @@ void PutText(std::span<std::uint8_t> field, std::string_view text, char pad) {
     }
 }
 
-void PutNumber(std::span<std::uint8_t> header, std::size_t offset, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) header[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 std::uint32_t Clamped(double value, double top) { return static_cast<std::uint32_t>(std::clamp(value, 0.0, top)); }
 
 }  // namespace
@@ -31,14 +29,14 @@ void FillModuleHeader(const ModuleFacts& facts, std::span<std::uint8_t, kModuleH
     std::string format = facts.format;
     std::transform(format.begin(), format.end(), format.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
     PutText(header.subspan(32, 4), format, ' ');
-    PutNumber(header, 36, Clamped(static_cast<double>(facts.channelPans.size()), 0xFFFF), 2);
-    PutNumber(header, 38, Clamped(facts.orders, 0xFFFF), 2);
-    PutNumber(header, 40, Clamped(facts.patterns, 0xFFFF), 2);
-    PutNumber(header, 42, Clamped(facts.instruments, 0xFFFF), 2);
-    PutNumber(header, 44, Clamped(facts.samples, 0xFFFF), 2);
-    PutNumber(header, 46, Clamped(facts.speed, 0xFF), 1);
-    PutNumber(header, 47, Clamped(facts.tempo, 0xFFFF), 2);
-    PutNumber(header, 49, Clamped(std::round(facts.lengthSeconds * 1000), 0xFFFFFFFF), 4);
+    StoreLittleEndian(header, 36, Clamped(static_cast<double>(facts.channelPans.size()), 0xFFFF), 2);
+    StoreLittleEndian(header, 38, Clamped(facts.orders, 0xFFFF), 2);
+    StoreLittleEndian(header, 40, Clamped(facts.patterns, 0xFFFF), 2);
+    StoreLittleEndian(header, 42, Clamped(facts.instruments, 0xFFFF), 2);
+    StoreLittleEndian(header, 44, Clamped(facts.samples, 0xFFFF), 2);
+    StoreLittleEndian(header, 46, Clamped(facts.speed, 0xFF), 1);
+    StoreLittleEndian(header, 47, Clamped(facts.tempo, 0xFFFF), 2);
+    StoreLittleEndian(header, 49, Clamped(std::round(facts.lengthSeconds * 1000), 0xFFFFFFFF), 4);
     PutText(header.subspan(53, 28), facts.tracker, '\0');
     auto channelMap = header.subspan(kChannelMapOffset, kChannelMapSize);
     std::fill(channelMap.begin(), channelMap.end(), kUnusedChannel);

@@ -1,15 +1,14 @@
 #include "sound/ModulePlayerKit.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <new>
 #include <utility>
 
 #include "sound/SoundKit.h"
 #include "video/Files.h"
 #include "video/HostBinding.h"
+#include "video/ReadAt.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
@@ -24,15 +23,13 @@ constexpr std::int16_t kDeviceSilent = 6;
 // The whole file from `offset` on; false when it cannot be read.
 bool ReadRest(int handle, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
     if (offset < 0) return false;
-    std::uint8_t block[65536];
-    off_t at = offset;
-    for (;;) {
-        const ssize_t count = ::pread(handle, block, sizeof block, at);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return false;
-        if (count == 0) return true;
-        bytes.insert(bytes.end(), block, block + count);
-        at += count;
+    std::array<std::uint8_t, 65536> block{};
+    for (std::int64_t at = offset;;) {
+        const auto count = ReadAt(handle, at, block);
+        if (!count) return false;
+        bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*count));
+        if (*count < block.size()) return true;
+        at += static_cast<std::int64_t>(*count);
     }
 }
 

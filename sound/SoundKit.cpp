@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/TraceJson.h"
 #include "sound/ModulePlayerKit.h"
 #include "sound/SoundKitBackend.h"
 #include "video/HostBinding.h"
@@ -23,17 +24,10 @@ SoundKitBackend& Backend() { return standIn != nullptr ? *standIn : Player(); }
 // One argument of a traced call, already written as JSON.
 std::string Json(long long value) { return std::to_string(value); }
 
-std::string Json(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') json += '\\';
-        json += c;
-    }
-    return json + '"';
-}
+std::string Json(std::string_view text) { return JsonString(text); }
 
 void TraceCall(std::string_view op, std::initializer_list<std::string> args, std::optional<long long> result = std::nullopt) {
-    std::string fields = "\"op\":\"" + std::string(op) + "\",\"args\":[";
+    std::string fields = "\"op\":" + JsonString(op) + ",\"args\":[";
     bool first = true;
     for (const std::string& arg : args) {
         if (!first) fields += ',';

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/PcKeys.h"
+
 namespace zavro {
 
 const char* const kRecordUsage =
@@ -38,23 +40,28 @@ std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text
     return {ParseRetrace(text.substr(0, colon), option), text.substr(colon + 1)};
 }
 
-std::string ExtendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-
 }  // namespace
 
 std::string KeyFromName(const std::string& name) {
     if (name.size() == 1) return name;
-    static const std::pair<const char*, int> kCharacters[] = {
-        {"esc", 27}, {"enter", 13}, {"space", ' '}, {"comma", ','}, {"tab", 9}, {"backspace", 8}};
+    using namespace pc_keys;
+    static const std::pair<const char*, int> kCharacters[] = {{"esc", kEscape},  {"enter", kEnter},
+                                                              {"space", ' '},    {"comma", ','},
+                                                              {"tab", kTab},     {"backspace", kBackspace}};
     for (const auto& [keyName, code] : kCharacters) {
         if (name == keyName) return std::string(1, static_cast<char>(code));
     }
-    static const std::pair<const char*, int> kScanCodes[] = {
-        {"up", 72},  {"down", 80}, {"left", 75}, {"right", 77}, {"f1", 59},  {"f2", 60},
-        {"f3", 61},  {"f4", 62},   {"f5", 63},   {"f6", 64},    {"f7", 65},  {"f8", 66},
-        {"f9", 67},  {"f10", 68},  {"f11", 133}, {"f12", 134}};
+    static const std::pair<const char*, std::uint8_t> kScanCodes[] = {
+        {"up", kUp}, {"down", kDown}, {"left", kLeft}, {"right", kRight}};
     for (const auto& [keyName, scanCode] : kScanCodes) {
         if (name == keyName) return ExtendedKey(scanCode);
+    }
+    // "f1" to "f12".
+    int number = 0;
+    const char* const end = name.data() + name.size();
+    if (name.size() > 1 && name.size() <= 3 && name[0] == 'f' && name[1] != '0') {
+        const auto [stop, error] = std::from_chars(name.data() + 1, end, number);
+        if (error == std::errc{} && stop == end && number >= 1 && number <= 12) return ExtendedKey(FunctionKey(number));
     }
     throw std::invalid_argument("unknown key '" + name + "'");
 }

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "host/TraceJson.h"
 #include "video/Dac.h"
 #include "video/Display.h"
 #include "video/HostBinding.h"
 #include "video/Palette.h"
+#include "video/ReadAt.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
@@ -39,15 +41,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void TraceFile(std::string_view op, std::string_view name) {
-    std::string fields = "\"op\":\"";
-    fields += op;
-    fields += "\",\"name\":\"";
-    for (const char character : name) {
-        if (character == '"' || character == '\\') fields += '\\';
-        fields += character;
-    }
-    fields += '"';
-    ActiveHost().Trace("file", fields);
+    ActiveHost().Trace("file", "\"op\":" + JsonString(op) + ",\"name\":" + JsonString(name));
 }
 
 // The fatal error for a failed open of an existing or creatable file.
@@ -78,16 +72,9 @@ int OpenForReading(const std::string& path, int& error) {
     return descriptor;
 }
 
-// Reads up to `size` bytes, as many as the file still has.
-std::size_t ReadFully(int descriptor, std::uint8_t* into, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(descriptor, into + done, size - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+// Whether the bytes at `offset` fill `into`; a file that ends early or cannot be read does not.
+bool ReadWhole(int descriptor, std::int64_t offset, std::span<std::uint8_t> into) {
+    return ReadAt(descriptor, offset, into) == into.size();
 }
 
 }  // namespace
@@ -111,15 +98,15 @@ void LoadScreenImage(std::string_view name) {
     TraceFile("open", name);
 
     std::array<std::uint8_t, kHeaderSize> header{};
-    bool complete = ReadFully(descriptor, header.data(), header.size()) == header.size();
+    bool complete = ReadWhole(descriptor, 0, header);
     if (complete) {
         const std::size_t length = header[5] | (std::size_t{header[6]} << 8);
         // Row by row, so a slow load shows as it arrives, as it did on the real display.
         for (std::size_t offset = 0; offset < length && complete; offset += kScreenWidth) {
             const std::size_t chunk = std::min<std::size_t>(kScreenWidth, length - offset);
-            const std::size_t got = ReadFully(descriptor, VideoMemory.data() + offset, chunk);
+            complete = ReadWhole(descriptor, static_cast<std::int64_t>(kHeaderSize + offset),
+                                 std::span(VideoMemory).subspan(offset, chunk));
             NoteVideoMemoryChange();
-            complete = got == chunk;
         }
     }
     ::close(descriptor);
@@ -158,13 +145,10 @@ int ReadFileByte(std::int32_t position) {
     if (position < 1) FatalRuntimeError(kBadRecordNumber);
     const OpenFile& file = openFiles[1];
     if (file.descriptor == kNotOpen) FatalRuntimeError(kBadFileNumber);
-    std::uint8_t value = 0;
-    ssize_t got;
-    do {
-        got = ::pread(file.descriptor, &value, 1, static_cast<off_t>(position) - 1);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) FatalRuntimeError(kPathFileAccessError);
-    return got == 1 ? value : 0;
+    std::array<std::uint8_t, 1> value{};
+    const auto got = ReadAt(file.descriptor, std::int64_t{position} - 1, value);
+    if (!got) FatalRuntimeError(kPathFileAccessError);
+    return *got == 1 ? value[0] : 0;
 }
 
 void CloseAllFiles() {
