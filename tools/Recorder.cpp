@@ -77,8 +77,8 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
         if (out->is_open() && !out->flush()) throw std::runtime_error("cannot finish writing the recording");
     }
     // A run without music is as long in silence, at the rate of the best device.
-    if (wav_) wav_->Finish(host_.RetraceCount(), AudioFormat{44100, 2, 16});
-    summary << "retraces: " << host_.RetraceCount() << " exit: " << result.exitCode << '\n';
+    if (wav_) wav_->Finish(lastRetrace, AudioFormat{44100, 2, 16});
+    summary << "retraces: " << lastRetrace << " exit: " << result.exitCode << '\n';
     return result.exitCode;
 }
 
