@@ -23,13 +23,14 @@ FileBytes TakePicture() {
 
 void PaletteBuilder::Set(int entry, Rgb colour) { entries_[static_cast<std::size_t>(entry)] = colour; }
 
+Rgb Mix(Rgb from, Rgb to, int step, int steps) {
+    auto blend = [&](int a, int b) { return a + ((b - a) * step + steps / 2) / steps; };
+    return {blend(from.red, to.red), blend(from.green, to.green), blend(from.blue, to.blue)};
+}
+
 void PaletteBuilder::Ramp(int first, int last, Rgb from, Rgb to) {
     const int span = std::max(last - first, 1);
-    for (int entry = first; entry <= last; ++entry) {
-        const int step = entry - first;
-        auto blend = [&](int a, int b) { return a + ((b - a) * step + span / 2) / span; };
-        Set(entry, {blend(from.red, to.red), blend(from.green, to.green), blend(from.blue, to.blue)});
-    }
+    for (int entry = first; entry <= last; ++entry) Set(entry, Mix(from, to, entry - first, span));
 }
 
 FileBytes PaletteBuilder::Bytes() const {
@@ -60,8 +61,54 @@ void DrawText(int x, int y, std::string_view text, int color, int scale) {
     }
 }
 
+int CentredTextLeft(std::string_view text, int scale) { return (kScreenWidth - TextPixelWidth(text, scale)) / 2; }
+
 void DrawTextCentred(int y, std::string_view text, int color, int scale) {
-    DrawText((kScreenWidth - TextPixelWidth(text, scale)) / 2, y, text, color, scale);
+    DrawText(CentredTextLeft(text, scale), y, text, color, scale);
+}
+
+void DrawShadowedText(int x, int y, std::string_view text, int color, int shadowColor, int scale, int offset) {
+    DrawText(x + offset, y + offset, text, shadowColor, scale);
+    DrawText(x, y, text, color, scale);
+}
+
+void DrawOutlinedText(int x, int y, std::string_view text, int color, int outlineColor, int scale) {
+    for (const auto& [dx, dy] : std::array<std::array<int, 2>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
+        DrawText(x + dx, y + dy, text, outlineColor, scale);
+    }
+    DrawText(x, y, text, color, scale);
+}
+
+void DrawFrame(int left, int top, int right, int bottom, int color) {
+    FillBox(left, top, right, top, color);
+    FillBox(left, bottom, right, bottom, color);
+    FillBox(left, top, left, bottom, color);
+    FillBox(right, top, right, bottom, color);
+}
+
+void DrawDisc(int x, int y, float radius, int color) {
+    DrawCircle(x, y, radius, color);
+    FloodFill(x, y, color, color);
+}
+
+void FillRowGradient(int top, int bottom, int first, int last) {
+    for (int y = top; y <= bottom; ++y) {
+        FillBox(0, y, kScreenWidth - 1, y, first + (y - top) * (last - first) / (bottom - top));
+    }
+}
+
+void ShadeRows(int left, int top, int right, int bottom, int first, int last) {
+    for (int y = top; y <= bottom; ++y) {
+        const int shade = first + (y - top) * (last - first) / (bottom - top);
+        for (int x = left; x <= right; ++x) {
+            if (GetPixel(x, y) == first) SetPixel(x, y, shade);
+        }
+    }
+}
+
+int SeededRandom::Next(int range) {
+    state_ = state_ * multiplier_ + increment_;
+    return static_cast<int>((state_ >> shift_) % static_cast<std::uint32_t>(range));
 }
 
 }  // namespace zavro::data

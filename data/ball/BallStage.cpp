@@ -50,9 +50,7 @@ std::vector<int> LandingCentres() {
 void DrawTitle() {
     constexpr std::string_view kTitle = "BOING!";
     constexpr int kScale = 4;
-    const int left = (kScreenWidth - TextPixelWidth(kTitle, kScale)) / 2;
-    DrawText(left + 3, 9, kTitle, kRed, kScale);
-    DrawText(left, 6, kTitle, kWhite, kScale);
+    DrawShadowedText(CentredTextLeft(kTitle, kScale), 6, kTitle, kWhite, kRed, kScale, 3);
     DrawTextCentred(46, "every bounce keeps 80% of the last", kGrey);
     FillBox(40, 58, 279, 58, kGreen);
 }
@@ -63,12 +61,7 @@ void DrawHeightBoard() {
     constexpr int kTop = 74;
     constexpr int kRight = 309;
     constexpr int kBottom = 118;
-    for (const auto& [x1, y1, x2, y2] : std::array<std::array<int, 4>, 4>{{{kLeft, kTop, kRight, kTop},
-                                                                           {kLeft, kBottom, kRight, kBottom},
-                                                                           {kLeft, kTop, kLeft, kBottom},
-                                                                           {kRight, kTop, kRight, kBottom}}}) {
-        FillBox(x1, y1, x2, y2, kRed);
-    }
+    DrawFrame(kLeft, kTop, kRight, kBottom, kRed);
     DrawText(kLeft + 8, kTop + 5, "HEIGHTS", kGrey);
     constexpr std::array<std::string_view, 3> kRows = {"100 80 64", "51 40 32 25", "20 16 ... 5"};
     int y = kTop + 16;
@@ -92,8 +85,7 @@ void DrawBounceSketch(int left, int baseline, int direction) {
         x += direction * width;
         height = 8 * height / 10;
     }
-    DrawCircle(x, baseline - 3, 3.0f, kRed);
-    FloodFill(x, baseline - 3, kRed, kRed);
+    DrawDisc(x, baseline - 3, 3.0f, kRed);
     SetPixel(x - 1, baseline - 5, kWhite);
     FillBox(left - direction * 2, baseline + 2, x + direction * 4, baseline + 2, kGreen);
 }

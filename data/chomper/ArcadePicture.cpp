@@ -65,9 +65,7 @@ FileBytes MakePalette() {
 }
 
 void DrawMarquee() {
-    for (int y = 0; y <= kMarqueeBottom; ++y) {
-        FillBox(0, y, kScreenWidth - 1, y, kMarqueeFirst + y * (kMarqueeLast - kMarqueeFirst) / kMarqueeBottom);
-    }
+    FillRowGradient(0, kMarqueeBottom, kMarqueeFirst, kMarqueeLast);
     for (int x = 6; x < kScreenWidth; x += 16) {
         SetPixel(x, 3, kBulb);
         SetPixel(x + 8, kMarqueeBottom - 3, kBulb);
@@ -75,26 +73,13 @@ void DrawMarquee() {
     constexpr std::string_view kName = "CHOMP-O-MATIC";
     constexpr int kScale = 2;
     constexpr int kTop = 6;
-    const int left = (kScreenWidth - TextPixelWidth(kName, kScale)) / 2;
-    for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
-        DrawText(left + dx, kTop + dy, kName, kLogoOutline, kScale);
-    }
-    DrawText(left, kTop, kName, kLogoFirst, kScale);
-    const int height = 8 * kScale;
-    for (int y = kTop; y < kTop + height; ++y) {
-        const int shade = kLogoFirst + (y - kTop) * (kLogoLast - kLogoFirst) / (height - 1);
-        for (int x = left; x < left + TextPixelWidth(kName, kScale); ++x) {
-            if (GetPixel(x, y) == kLogoFirst) SetPixel(x, y, shade);
-        }
-    }
+    const int left = CentredTextLeft(kName, kScale);
+    DrawOutlinedText(left, kTop, kName, kLogoFirst, kLogoOutline, kScale);
+    ShadeRows(left, kTop, left + TextPixelWidth(kName, kScale) - 1, kTop + 8 * kScale - 1, kLogoFirst, kLogoLast);
 }
 
 void DrawBezel() {
-    for (int y = kMarqueeBottom + 1; y < kScreenHeight; ++y) {
-        const int shade = kBezelFirst + (y - kMarqueeBottom - 1) * (kBezelLast - kBezelFirst) /
-                                            (kScreenHeight - kMarqueeBottom - 2);
-        FillBox(0, y, kScreenWidth - 1, y, shade);
-    }
+    FillRowGradient(kMarqueeBottom + 1, kScreenHeight - 1, kBezelFirst, kBezelLast);
     for (const auto& [x, y] : std::array<std::pair<int, int>, 4>{{{5, 32}, {314, 32}, {5, 194}, {314, 194}}}) {
         FillBox(x - 1, y, x + 1, y, kScrew);
         FillBox(x, y - 1, x, y + 1, kScrew);
@@ -106,11 +91,7 @@ void DrawBezel() {
 // A maze wall: an outer line and, two pixels in, an inner line.
 void DrawWall(int left, int top, int right, int bottom) {
     for (const auto& [inset, colour] : std::array<std::pair<int, int>, 2>{{{0, kMazeLight}, {2, kMazeDark}}}) {
-        const int l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
-        FillBox(l, t, r, t, colour);
-        FillBox(l, b, r, b, colour);
-        FillBox(l, t, l, b, colour);
-        FillBox(r, t, r, b, colour);
+        DrawFrame(left + inset, top + inset, right - inset, bottom - inset, colour);
     }
 }
 
@@ -142,8 +123,7 @@ void DrawScores() {
 // A row of pellets waiting to the right of the disc, and a big one at the end.
 void DrawPellets() {
     for (int x = 200; x <= 276; x += 12) FillBox(x - 1, kDiscY - 1, x + 1, kDiscY + 1, kPellet);
-    DrawCircle(292, kDiscY, 4.0f, kPellet);
-    FloodFill(292, kDiscY, kPellet, kPellet);
+    DrawDisc(292, kDiscY, 4.0f, kPellet);
 }
 
 FileBytes MakePicture() {

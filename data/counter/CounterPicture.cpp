@@ -69,12 +69,7 @@ void DrawClock() {
 // printed cells are.
 void DrawPanel() {
     constexpr int kLeft = 60, kRight = 259, kTop = 137, kBottom = 166;
-    for (const int inset : {0, 2}) {
-        FillBox(kLeft + inset, kTop + inset, kRight - inset, kTop + inset, kGreen);
-        FillBox(kLeft + inset, kBottom - inset, kRight - inset, kBottom - inset, kGreen);
-        FillBox(kLeft + inset, kTop + inset, kLeft + inset, kBottom - inset, kGreen);
-        FillBox(kRight - inset, kTop + inset, kRight - inset, kBottom - inset, kGreen);
-    }
+    for (const int inset : {0, 2}) DrawFrame(kLeft + inset, kTop + inset, kRight - inset, kBottom - inset, kGreen);
     DrawText(72, 144, "COUNT", kGrey);
     DrawText(192, 144, "of 500", kGrey);
     DrawText(72, 152, "TIME", kLateWhite);
@@ -82,8 +77,7 @@ void DrawPanel() {
 
 FileBytes MakePicture() {
     BeginPicture();
-    DrawText(9, 9, "ONE TO FIVE HUNDRED", kGrey, 2);
-    DrawText(8, 8, "ONE TO FIVE HUNDRED", kWhite, 2);
+    DrawShadowedText(8, 8, "ONE TO FIVE HUNDRED", kWhite, kGrey, 2, 1);
     DrawClock();
     DrawPanel();
     DrawTextCentred(180, "one number every two retraces", kGrey);

@@ -71,12 +71,7 @@ void DrawScreenText() {
     DrawText(92, 32, "C:\\DEMO>ZAVRO", kText);
     DrawText(92, 48, "Loading finale", kText);
     constexpr int kBarLeft = 92, kBarRight = 227, kBarTop = 66, kBarBottom = 77;
-    for (const auto& [x1, y1, x2, y2] : {std::array{kBarLeft, kBarTop, kBarRight, kBarTop},
-                                          std::array{kBarLeft, kBarBottom, kBarRight, kBarBottom},
-                                          std::array{kBarLeft, kBarTop, kBarLeft, kBarBottom},
-                                          std::array{kBarRight, kBarTop, kBarRight, kBarBottom}}) {
-        FillBox(x1, y1, x2, y2, kText);
-    }
+    DrawFrame(kBarLeft, kBarTop, kBarRight, kBarBottom, kText);
     FillBox(kBarLeft + 2, kBarTop + 2, kBarRight - 4, kBarBottom - 2, kText);
     DrawText(92, 88, "99% ...", kText);
     DrawText(92, 100, "almost there", kText);

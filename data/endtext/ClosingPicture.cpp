@@ -35,9 +35,7 @@ constexpr std::array<std::string_view, 3> kGreetings = {
 };
 
 void DrawTitle() {
-    const int left = (kScreenWidth - TextPixelWidth("ZAVRO", 5)) / 2;
-    DrawText(left + 3, 9, "ZAVRO", kGrey, 5);
-    DrawText(left, 6, "ZAVRO", kWhite, 5);
+    DrawShadowedText(CentredTextLeft("ZAVRO", 5), 6, "ZAVRO", kWhite, kGrey, 5, 3);
     FillBox(24, 54, 295, 54, kGreen);
 }
 

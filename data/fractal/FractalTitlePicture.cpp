@@ -57,10 +57,7 @@ void DrawSet() {
 void DrawZoomFrame() {
     const int left = ColumnOf(-1.6) - 2, right = ColumnOf(-0.962) + 2;
     const int top = RowOf(0.198) - 2, bottom = RowOf(-0.198) + 2;
-    for (const auto& [x1, y1, x2, y2] : {std::array{left, top, right, top}, std::array{left, bottom, right, bottom},
-                                          std::array{left, top, left, bottom}, std::array{right, top, right, bottom}}) {
-        FillBox(x1, y1, x2, y2, kRed);
-    }
+    DrawFrame(left, top, right, bottom, kRed);
     DrawText(left - 36, top - 10, "zoom", kRed);
 }
 

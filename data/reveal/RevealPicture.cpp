@@ -18,7 +18,7 @@ constexpr int kHalfRed = 128;
 
 // Text with a solid extrusion towards the lower right in the shade colour.
 void DrawExtruded(int y, std::string_view text, int face, int depthColour, int scale, int depth) {
-    const int left = (kScreenWidth - TextPixelWidth(text, scale)) / 2;
+    const int left = CentredTextLeft(text, scale);
     for (int step = depth; step >= 1; --step) DrawText(left + step, y + step, text, depthColour, scale);
     DrawText(left, y, text, face, scale);
 }

@@ -30,9 +30,7 @@ void DrawTitle() {
     DrawTextCentred(8, "PART FOUR", kGrey);
     constexpr std::string_view kTitle = "SINE SCROLLER";
     constexpr int kScale = 3;
-    const int left = (kScreenWidth - TextPixelWidth(kTitle, kScale)) / 2;
-    DrawText(left + 2, 24, kTitle, kGrey, kScale);
-    DrawText(left, 22, kTitle, kWhite, kScale);
+    DrawShadowedText(CentredTextLeft(kTitle, kScale), 22, kTitle, kWhite, kGrey, kScale, 2);
 }
 
 // Two waves out of step, and the axis they swing about as a dotted line.
@@ -54,8 +52,7 @@ void DrawRidingLetters() {
     for (std::size_t index = 0; index < kLetters.size(); ++index) {
         const int left = first + kSpacing * static_cast<int>(index);
         const int bottom = WaveAt(left + 8, 0) - 4;
-        DrawText(left + 1, bottom - 15, kLetters.substr(index, 1), kGrey, kScale);
-        DrawText(left, bottom - 16, kLetters.substr(index, 1), kWhite, kScale);
+        DrawShadowedText(left, bottom - 16, kLetters.substr(index, 1), kWhite, kGrey, kScale, 1);
     }
 }
 

@@ -59,9 +59,7 @@ FileBytes MakePalette() {
 }
 
 void DrawSky() {
-    for (int y = 0; y < kHorizon; ++y) {
-        FillBox(0, y, kScreenWidth - 1, y, kSkyFirst + y * (kSkyLast - kSkyFirst) / (kHorizon - 1));
-    }
+    FillRowGradient(0, kHorizon - 1, kSkyFirst, kSkyLast);
     // Stars from a fixed sequence, so the picture is the same on every build.
     std::uint32_t seed = 0x2A5D3u;
     for (int star = 0; star < 90; ++star) {
@@ -94,20 +92,13 @@ void DrawGrid() {
 
 void DrawLogo() {
     constexpr std::string_view kName = "ZAVRO";
-    const int left = (kScreenWidth - TextPixelWidth(kName, kLogoScale)) / 2;
+    const int left = CentredTextLeft(kName, kLogoScale);
     const int height = 8 * kLogoScale;
     DrawText(left + 4, kLogoTop + 4, kName, kShadow, kLogoScale);
-    for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
-        DrawText(left + dx, kLogoTop + dy, kName, kOutline, kLogoScale);
-    }
-    DrawText(left, kLogoTop, kName, kChromeFirst, kLogoScale);
+    DrawOutlinedText(left, kLogoTop, kName, kChromeFirst, kOutline, kLogoScale);
     // Shade the letters row by row through the chrome ramp.
-    for (int y = kLogoTop; y < kLogoTop + height; ++y) {
-        const int shade = kChromeFirst + (y - kLogoTop) * (kChromeLast - kChromeFirst) / (height - 1);
-        for (int x = left; x < left + TextPixelWidth(kName, kLogoScale); ++x) {
-            if (GetPixel(x, y) == kChromeFirst) SetPixel(x, y, shade);
-        }
-    }
+    ShadeRows(left, kLogoTop, left + TextPixelWidth(kName, kLogoScale) - 1, kLogoTop + height - 1, kChromeFirst,
+              kChromeLast);
     DrawTextCentred(kLogoTop + height + 8, "a palette show in eleven scenes", kTagline);
 }
 
@@ -128,12 +119,7 @@ void DrawMenu() {
     constexpr int kTop = 104;
     constexpr int kLeft = 24;
     FillBox(kLeft - 8, kTop - 6, kScreenWidth - kLeft + 7, kScreenHeight - 5, kPanel);
-    for (const auto& [x1, y1, x2, y2] : std::array<std::array<int, 4>, 4>{{{kLeft - 8, kTop - 6, kScreenWidth - kLeft + 7, kTop - 6},
-                                                                           {kLeft - 8, kScreenHeight - 5, kScreenWidth - kLeft + 7, kScreenHeight - 5},
-                                                                           {kLeft - 8, kTop - 6, kLeft - 8, kScreenHeight - 5},
-                                                                           {kScreenWidth - kLeft + 7, kTop - 6, kScreenWidth - kLeft + 7, kScreenHeight - 5}}}) {
-        FillBox(x1, y1, x2, y2, kPanelBorder);
-    }
+    DrawFrame(kLeft - 8, kTop - 6, kScreenWidth - kLeft + 7, kScreenHeight - 5, kPanelBorder);
     DrawText(kLeft, kTop, "Choose your sound:", kMenuName);
     int y = kTop + 13;
     for (const MenuLine& line : kLines) {

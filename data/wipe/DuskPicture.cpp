@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <string_view>
 #include <utility>
 
 #include "data/PictureKit.h"
@@ -51,11 +49,6 @@ constexpr int kHorizon = 108;  // the first row of water
 constexpr int kSunX = 222;
 constexpr int kSunY = 86;
 constexpr int kSunRadius = 20;
-
-Rgb Mix(Rgb from, Rgb to, int step, int steps) {
-    auto blend = [&](int a, int b) { return a + ((b - a) * step + steps / 2) / steps; };
-    return {blend(from.red, to.red), blend(from.green, to.green), blend(from.blue, to.blue)};
-}
 
 // The sky from the top (0) to the horizon (63): night blue that holds well down, so the
 // caption reads, then violet, rose and gold.
@@ -123,14 +116,8 @@ void DrawSky() {
 // its first colour, then each row recoloured.
 void DrawSun() {
     const int reach = (213 * kSunRadius + 128) / 256;
-    DrawCircle(kSunX, kSunY, static_cast<float>(kSunRadius), kSunFirst);
-    FloodFill(kSunX, kSunY, kSunFirst, kSunFirst);
-    for (int y = kSunY - reach; y <= kSunY + reach; ++y) {
-        const int shade = kSunFirst + (y - (kSunY - reach)) * (kSunLast - kSunFirst) / (2 * reach);
-        for (int x = kSunX - kSunRadius; x <= kSunX + kSunRadius; ++x) {
-            if (GetPixel(x, y) == kSunFirst) SetPixel(x, y, shade);
-        }
-    }
+    DrawDisc(kSunX, kSunY, static_cast<float>(kSunRadius), kSunFirst);
+    ShadeRows(kSunX - kSunRadius, kSunY - reach, kSunX + kSunRadius, kSunY + reach, kSunFirst, kSunLast);
 }
 
 double FarRidge(int x) {
@@ -175,27 +162,23 @@ void DrawLake(int shoreHighest, int shoreLowest) {
             SetPixel(x, y, rippleGap ? Reflected(kSkyLast, mirrored) : Reflected(source, mirrored));
         }
     }
-    std::uint32_t seed = 0x51D0u;
-    auto next = [&seed](int range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 12) % static_cast<std::uint32_t>(range));
-    };
+    SeededRandom random(0x51D0u, 1664525u, 1013904223u, 12);
     const int sunInWater = 2 * kHorizon - 1 - static_cast<int>(FarRidge(kSunX));
     for (int y = sunInWater + 1; y < shoreHighest; y += 2) {
         const int depth = y - sunInWater;
         const int halfWidth = kSunRadius / 2 + depth;
         for (int dash = 0; dash < 3; ++dash) {
-            const int left = kSunX - halfWidth + next(2 * halfWidth);
-            const int length = 2 + next(6);
+            const int left = kSunX - halfWidth + random.Next(2 * halfWidth);
+            const int length = 2 + random.Next(6);
             const int shade = kGlitterLast - std::min(depth / 2, kGlitterLast - kGlitterFirst);
             FillBox(left, y, std::min(left + length, kSunX + halfWidth), y, shade);
         }
     }
     // A few cool glints on the open water.
     for (int glint = 0; glint < 40; ++glint) {
-        const int y = kHorizon + 3 + next(shoreHighest - kHorizon - 6);
-        const int x = next(kScreenWidth - 12);
-        FillBox(x, y, x + 3 + next(9), y, kRippleFirst + next(3));
+        const int y = kHorizon + 3 + random.Next(shoreHighest - kHorizon - 6);
+        const int x = random.Next(kScreenWidth - 12);
+        FillBox(x, y, x + 3 + random.Next(9), y, kRippleFirst + random.Next(3));
     }
 }
 
@@ -209,18 +192,14 @@ void DrawShore() {
         }
     }
     // Reeds, leaning a little, lighter than the ground behind them.
-    std::uint32_t seed = 0x7EEDu;
-    auto next = [&seed](int range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int>((seed >> 10) % static_cast<std::uint32_t>(range));
-    };
+    SeededRandom random(0x7EEDu, 1103515245u, 12345u, 10);
     for (int reed = 0; reed < 140; ++reed) {
-        const int x = next(kScreenWidth);
-        const int base = static_cast<int>(ShoreEdge(x)) + 2 + next(6);
-        const int height = 4 + next(12);
-        const int lean = next(3) - 1;
+        const int x = random.Next(kScreenWidth);
+        const int base = static_cast<int>(ShoreEdge(x)) + 2 + random.Next(6);
+        const int height = 4 + random.Next(12);
+        const int lean = random.Next(3) - 1;
         for (int step = 0; step < height; ++step) {
-            SetPixel(x + lean * step / 5, base - step, kShoreFirst + next(3));
+            SetPixel(x + lean * step / 5, base - step, kShoreFirst + random.Next(3));
         }
     }
 }
@@ -266,32 +245,22 @@ void DrawBirds() {
     }
 }
 
-// Text with a black drop shadow, so it reads over the sky.
-void DrawCaptionLine(int x, int y, std::string_view text, int colour, int scale) {
-    DrawText(x + 1, y + 1, text, kCaptionShadow, scale);
-    DrawText(x, y, text, colour, scale);
-}
-
 constexpr int kCaptionLeft = 12;
 constexpr int kCaptionRight = 214;
 constexpr int kCaptionBottom = 64;
 
 // Stars only on the darker sky, and none among the caption lines.
 void DrawStars() {
-    std::uint32_t seed = 0x57A2u;
-    auto next = [&seed](int range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 9) % static_cast<std::uint32_t>(range));
-    };
+    SeededRandom random(0x57A2u, 1664525u, 1013904223u, 9);
     int placed = 0;
     while (placed < 64) {
-        const int x = next(kScreenWidth);
-        const int y = next(72);
+        const int x = random.Next(kScreenWidth);
+        const int y = random.Next(72);
         const int under = GetPixel(x, y);
         const bool inCaption = x < kCaptionRight && y < kCaptionBottom;
         if (inCaption || under < kSkyFirst || under > SkyEntry(60)) continue;
         SetPixel(x, y, kStarWhite);
-        if (next(7) == 0) {
+        if (random.Next(7) == 0) {
             for (const auto& [dx, dy] : std::array<std::pair<int, int>, 4>{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}}) {
                 SetPixel(x + dx, y + dy, kStarWhite);
             }
@@ -301,10 +270,11 @@ void DrawStars() {
 }
 
 void DrawCaption() {
-    DrawCaptionLine(kCaptionLeft, 8, "ZAVRO VALLEY", kTitleGreen, 2);
-    DrawCaptionLine(kCaptionLeft, 30, "at the end of the day", kLineGrey, 1);
-    DrawCaptionLine(kCaptionLeft, 41, "when the stars come out", kStarWhite, 1);
-    DrawCaptionLine(kCaptionLeft, 52, "the picture goes to bed", kLineRed, 1);
+    // A black drop shadow under each line, so it reads over the sky.
+    DrawShadowedText(kCaptionLeft, 8, "ZAVRO VALLEY", kTitleGreen, kCaptionShadow, 2, 1);
+    DrawShadowedText(kCaptionLeft, 30, "at the end of the day", kLineGrey, kCaptionShadow, 1, 1);
+    DrawShadowedText(kCaptionLeft, 41, "when the stars come out", kStarWhite, kCaptionShadow, 1, 1);
+    DrawShadowedText(kCaptionLeft, 52, "the picture goes to bed", kLineRed, kCaptionShadow, 1, 1);
 }
 
 FileBytes MakePicture() {
