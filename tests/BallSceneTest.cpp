@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -70,7 +69,7 @@ std::vector<Step> Flight() {
     }
 }
 
-class BallSceneTest : public testing::ShowTest {
+class BallSceneTest : public testing::SceneTest {
 protected:
     BallSceneTest() { scratch.WriteFile("ZAVRO.011", testing::PictureFileOf(StagePixel)); }
 
@@ -117,8 +116,6 @@ protected:
         extents.push_back({right - left, bottom - top});
     }
 
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
     Screen64k ball{};
     Screen64k lastFrame{};
     std::vector<Step> found;
@@ -224,9 +221,8 @@ TEST_F(BallSceneTest, ClosingFadeStartsFromShadowPaletteWhichKeepsOnlyTheHighlig
     const std::map<int, Rgb> expected = {{1, {21, 0, 0}}, {77, {0, 0, 40}}, {16, {0, 60, 0}},
                                          {146, {60, 60, 60}}, {219, {63, 63, 63}}, {128, {63, 0, 0}}};
     for (int entry = 0; entry < 256; ++entry) {
-        const auto index = static_cast<std::size_t>(entry);
         const auto set = expected.find(entry);
-        EXPECT_EQ((Rgb{ShadowRed[index], ShadowGreen[index], ShadowBlue[index]}),
+        EXPECT_EQ(ShadowEntry(entry),
                   set != expected.end() ? set->second : kBlack)
             << entry;
     }

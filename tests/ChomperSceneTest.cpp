@@ -5,13 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
 #include "video/Display.h"
-#include "video/Palette.h"
 
 namespace zavro {
 namespace {
@@ -56,7 +54,7 @@ int PixelOf(const Frame& frame, int x, int y) {
 
 bool InEraseBox(int x, int y) { return x >= 140 && x <= 180 && y >= 110 && y <= 150; }
 
-class ChomperSceneTest : public testing::ShowTest {
+class ChomperSceneTest : public testing::SceneTest {
 protected:
     ChomperSceneTest() {
         // The whole screen in the erase colour, so that a fill escaping the figure would show.
@@ -65,13 +63,7 @@ protected:
     }
 
     // Runs the scene, keeping the DAC of every frame and the whole frames of `wanted`.
-    void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        log.emplace(host, wanted);
-        ChomperScene();
-    }
-
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(ChomperScene, wanted); }
 };
 
 TEST_F(ChomperSceneTest, LastsSixteenHundredNinetyFiveRetraces) {
@@ -153,17 +145,19 @@ TEST_F(ChomperSceneTest, EachFrameErasesTheLastAndNothingLeaksOutOfTheBox) {
 
 TEST_F(ChomperSceneTest, EntryOneHundredSixBlinksRedFromCycleSixOnItsSchedule) {
     RunScene();
-    int firstRed = -1;
+    std::int64_t firstRed = -1;
     for (std::int64_t frame = 0; frame < kFrames; ++frame) {
         const Rgb expected = BlinkIsRed(frame) ? Rgb{60, 0, 0} : kBlack;
         SCOPED_TRACE(frame);
-        EXPECT_EQ(log->DacEntry(FrameRetrace(frame), kBlinkEntry), expected);
+        const Rgb shown = log->DacEntry(FrameRetrace(frame), kBlinkEntry);
+        EXPECT_EQ(shown, expected);
         EXPECT_EQ(log->DacEntry(FrameRetrace(frame) + 1, kBlinkEntry), expected);
-        if (firstRed < 0 && expected[0] != 0) firstRed = static_cast<int>(frame);
+        if (firstRed < 0 && shown != kBlack) firstRed = frame;
     }
-    // The first red frame is a = 30 of cycle 6; the first frame of every cycle is black.
+    // The first red frame is a = 30 of cycle 6 (frame 185); the first frame of every cycle is
+    // black.
     EXPECT_EQ(firstRed, 5 * 36 + 5);
-    EXPECT_EQ(HalfAngle(firstRed), 30);
+    EXPECT_EQ(log->DacEntry(FrameRetrace(5 * 36 + 4), kBlinkEntry), kBlack);
     EXPECT_EQ(log->DacEntry(FrameRetrace(5 * 36 + 5), kBlinkEntry), (Rgb{60, 0, 0}));
     EXPECT_EQ(log->DacEntry(FrameRetrace(6 * 36), kBlinkEntry), kBlack);
     EXPECT_EQ(log->DacEntry(FrameRetrace(kFrames - 1), kBlinkEntry), (Rgb{60, 0, 0}));
@@ -181,10 +175,9 @@ TEST_F(ChomperSceneTest, ClosingFadeStartsFromTheFileColourOfTheBlinkEntry) {
 
     const std::map<int, Rgb> highlights = {{63, {0, 60, 0}}, {112, {60, 60, 60}}, {74, {63, 63, 0}}};
     for (int entry = 0; entry < 256; ++entry) {
-        const auto index = static_cast<std::size_t>(entry);
         const auto highlight = highlights.find(entry);
         const Rgb expected = highlight != highlights.end() ? highlight->second : FileColour(entry);
-        EXPECT_EQ((Rgb{ShadowRed[index], ShadowGreen[index], ShadowBlue[index]}), expected) << entry;
+        EXPECT_EQ(ShadowEntry(entry), expected) << entry;
     }
 }
 

@@ -166,17 +166,22 @@ TEST_F(CircleTest, TheOutlineIsTheMidpointWalkWithVerticalOffsetsScaled) {
         DrawCircle(c.xc, c.yc, static_cast<float>(c.r), 14);
         const std::set<Pixel> drawn = PixelsOf(14);
         EXPECT_EQ(drawn, FullCircle(c.xc, c.yc, c.r)) << c.r;
-        EXPECT_EQ(Scaled(c.r), c.halfHeight);
-        if (OnScreen(c.xc - c.r, c.yc - c.halfHeight) && OnScreen(c.xc + c.r, c.yc + c.halfHeight)) {
-            int left = 320, right = -1, top = 200, bottom = -1;
-            for (const auto& [x, y] : drawn) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+        // The drawn extents, on every side the screen does not cut off.
+        ASSERT_FALSE(drawn.empty()) << c.r;
+        int left = 320, right = -1, top = 200, bottom = -1;
+        for (const auto& [x, y] : drawn) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (OnScreen(c.xc - c.r, c.yc) && OnScreen(c.xc + c.r, c.yc)) {
             EXPECT_EQ(right - left + 1, 2 * c.r + 1) << c.r;
+        }
+        if (OnScreen(c.xc, c.yc - c.halfHeight)) {
             EXPECT_EQ(c.yc - top, c.halfHeight) << c.r;
+        }
+        if (OnScreen(c.xc, c.yc + c.halfHeight)) {
             EXPECT_EQ(bottom - c.yc, c.halfHeight) << c.r;
         }
     }

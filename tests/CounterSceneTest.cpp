@@ -1,19 +1,15 @@
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
 #include "video/Display.h"
-#include "video/Palette.h"
-#include "video/RuntimeError.h"
 
 namespace zavro {
 namespace {
 
-using testing::ScratchDirectory;
 using testing::TextAtCells;
 
 constexpr std::int32_t Clock(int hours, int minutes, int seconds, int hundredths) {
@@ -26,7 +22,7 @@ constexpr std::int64_t FirstRunFrame(int count) { return 465 + 2 * count; }
 constexpr std::int64_t SecondRunFrame(int count) { return 630 + 2 * count; }
 constexpr std::int64_t kSceneRetraces = 1694;
 
-class CounterSceneTest : public testing::ShowTest {
+class CounterSceneTest : public testing::SceneTest {
 protected:
     CounterSceneTest() {
         scratch.CopyGeneratedFile("ZAVRO.012");
@@ -34,13 +30,7 @@ protected:
     }
 
     // Runs the scene, keeping the frames of the given retraces.
-    void RunScene(std::initializer_list<std::int64_t> wanted) {
-        log.emplace(host, wanted);
-        CounterScene();
-    }
-
-    ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(CounterScene, wanted); }
 };
 
 TEST_F(CounterSceneTest, TimeOfDayRoundsToTheNearestSecondWithItsCarries) {
@@ -102,8 +92,7 @@ TEST_F(CounterSceneTest, LastsItsRetracesAndLeavesAClearedBlackScreen) {
     const std::vector<std::pair<int, std::array<int, 3>>> shadow = {
         {16, {0, 60, 0}}, {146, {60, 60, 60}}, {219, {63, 63, 63}}, {128, {63, 63, 63}}, {17, {0, 0, 0}}};
     for (const auto& [entry, rgb] : shadow) {
-        const auto e = static_cast<std::size_t>(entry);
-        EXPECT_EQ((std::array<int, 3>{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), rgb) << entry;
+        EXPECT_EQ(ShadowEntry(entry), rgb) << entry;
     }
 }
 

@@ -1,8 +1,6 @@
 // The data files the build generates: every one in its layout, made the same way on every
 // run, and the title and reveal pictures drawn for what their screens light.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -29,8 +27,6 @@ std::string NameOf(int number) {
     name += static_cast<char>('0' + number % 10);
     return name;
 }
-
-std::set<int> IndicesOf(const Bytes& picture) { return {picture.begin() + kHeaderSize, picture.end()}; }
 
 TEST(DataFiles, PicturesAreFullScreensWithTheirHeader) {
     for (const std::string& name : kPictures) {
@@ -60,13 +56,13 @@ TEST(DataFiles, TheGeneratorMakesTheSameBytesAgain) {
 }
 
 TEST(DataFiles, RevealPictureUsesOnlyTheFourEntriesItsSceneLights) {
-    const std::set<int> indices = IndicesOf(testing::ReadGeneratedFile("ZAVRO.005"));
+    const std::set<int> indices = testing::PictureIndices(testing::ReadGeneratedFile("ZAVRO.005"));
     EXPECT_EQ(indices, (std::set<int>{0, 128, 144, 224, 252}));
 }
 
 TEST(DataFiles, EverythingTheTitleDrawsHasAColourInItsPalette) {
     const Bytes palette = testing::ReadGeneratedFile("ZAVRO.002");
-    for (const int index : IndicesOf(testing::ReadGeneratedFile("ZAVRO.001"))) {
+    for (const int index : testing::PictureIndices(testing::ReadGeneratedFile("ZAVRO.001"))) {
         if (index == 0) continue;
         const auto base = static_cast<std::size_t>(index * 3);
         EXPECT_GT(palette[base] + palette[base + 1] + palette[base + 2], 0) << "entry " << index << " is black";

@@ -163,7 +163,7 @@ TEST_F(DotsNoiseTest, GreyRampLivesInTheDacAloneAndTheFadeStartsFromTheShadow) {
         EXPECT_EQ(Dac(kFadeFirstStep, 5), (std::array<int, 3>{20, 0, 0}));
         EXPECT_EQ(sceneRetraces, kSceneRetraces);
         for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(DacEntry(entry), (std::array<int, 3>{0, 0, 0})) << entry;
-        EXPECT_EQ((std::array<int, 3>{ShadowRed[128], ShadowGreen[128], ShadowBlue[128]}), (std::array<int, 3>{63, 0, 0}));
+        EXPECT_EQ(ShadowEntry(128), (std::array<int, 3>{63, 0, 0}));
         EXPECT_EQ(ShadowRed[5], 20) << "the ramp never enters the shadow palette";
         std::filesystem::remove(scratch.Path() + "/ZAVRO.013");
         std::filesystem::remove(scratch.Path() + "/ZAVRO.014");

@@ -16,6 +16,11 @@
 namespace zavro {
 namespace {
 
+// The raster actions keep their numbers.
+static_assert(static_cast<int>(PutAction::Or) == 0 && static_cast<int>(PutAction::And) == 1 &&
+              static_cast<int>(PutAction::Inverse) == 2 && static_cast<int>(PutAction::Copy) == 3 &&
+              static_cast<int>(PutAction::Xor) == 4);
+
 class DrawingTest : public testing::ShowTest {
 protected:
     DrawingTest() { SelectGraphicsScreen(); }
@@ -260,8 +265,6 @@ TEST_F(DrawingTest, PutCombinesEachPixelByItsAction) {
         EXPECT_EQ(GetPixel(102, 50), 0x3C);
         EXPECT_EQ(GetPixel(100, 51), 0x3C);
     }
-    EXPECT_EQ(static_cast<int>(PutAction::Or), 0);
-    EXPECT_EQ(static_cast<int>(PutAction::Xor), 4);
 }
 
 TEST_F(DrawingTest, XorTwiceRestoresTheScreenAndShowsTheImageOnBlack) {

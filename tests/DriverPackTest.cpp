@@ -2,8 +2,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -14,15 +12,10 @@
 namespace zavro {
 namespace {
 
-std::vector<std::uint8_t> ReadBinFile(const std::string& name) {
-    std::ifstream in(testing::BinDirectory() + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 DriverImage SampleImage() { return {"Test card", {22050, 8, 2, 2, 100, 9000, 0}, 0x220, 5, 1}; }
 
 TEST(DriverPack, TheGeneratedPackHoldsTheSixDevicesOfTheTitleMenu) {
-    const std::vector<std::uint8_t> pack = ReadBinFile("ZAVRO.003");
+    const std::vector<std::uint8_t> pack = testing::ReadGeneratedFile("ZAVRO.003");
     struct Expected {
         const char* key;
         std::int32_t offset;

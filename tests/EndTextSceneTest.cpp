@@ -1,12 +1,10 @@
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
 #include "video/Display.h"
-#include "video/Palette.h"
 
 namespace zavro {
 namespace {
@@ -36,19 +34,13 @@ Cells RowCells(int row, int column, int count) {
     return cells;
 }
 
-class EndTextSceneTest : public testing::ShowTest {
+class EndTextSceneTest : public testing::SceneTest {
 protected:
     EndTextSceneTest() {
         scratch.CopyGeneratedFile("ZAVRO.018");
     }
 
-    void RunScene(std::initializer_list<std::int64_t> wanted) {
-        log.emplace(host, wanted);
-        EndTextScene();
-    }
-
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(EndTextScene, wanted); }
 };
 
 TEST_F(EndTextSceneTest, PictureShowsOnlyItsFourColours) {
@@ -96,9 +88,8 @@ TEST_F(EndTextSceneTest, TextFadesInToTheDefaultPaletteAfterOneFrameInFullColour
     for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log->DacEntry(kFadeInFirstStep, entry), (Rgb{0, 0, 0})) << entry;
     const std::vector<std::pair<int, Rgb>> defaults = {{2, {0, 42, 0}}, {4, {42, 0, 0}}, {7, {42, 42, 42}}, {63, {63, 63, 63}}};
     for (const auto& [entry, rgb] : defaults) {
-        const auto e = static_cast<std::size_t>(entry);
         EXPECT_EQ(DacEntry(entry), rgb) << entry;
-        EXPECT_EQ((Rgb{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), rgb) << entry;
+        EXPECT_EQ(ShadowEntry(entry), rgb) << entry;
     }
 }
 

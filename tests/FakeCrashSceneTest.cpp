@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "tests/TestSupport.h"
 #include "video/Display.h"
 #include "video/Keyboard.h"
-#include "video/Palette.h"
 
 namespace zavro {
 namespace {
@@ -31,7 +29,7 @@ constexpr std::int64_t kSceneRetraces = 1290;
 const std::map<int, Rgb> kFileColours = {{7, {40, 41, 42}}, {8, {10, 11, 12}}, {15, {60, 61, 62}}};
 const std::map<int, Rgb> kHighlights = {{160, {0, 60, 0}}, {212, {0, 0, 60}}, {231, {0, 0, 63}}};
 
-class FakeCrashSceneTest : public testing::ShowTest {
+class FakeCrashSceneTest : public testing::SceneTest {
 protected:
     FakeCrashSceneTest() {
         scratch.CopyGeneratedFile("ZAVRO.016");
@@ -45,13 +43,8 @@ protected:
         });
     }
 
-    void RunScene(std::initializer_list<std::int64_t> wanted) {
-        log.emplace(host, wanted);
-        FakeCrashScene();
-    }
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(FakeCrashScene, wanted); }
 
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
     std::vector<std::pair<std::int64_t, std::string>> soundCalls;
 };
 
@@ -88,8 +81,8 @@ TEST_F(FakeCrashSceneTest, CrashFlashesWhiteOnThe80ColumnScreenAndEndsWithThePro
     EXPECT_EQ(TextCursor.row, 6);
     EXPECT_EQ(TextCursor.column, 1);
     for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(DacEntry(entry), (Rgb{0, 0, 0})) << entry;
-    EXPECT_EQ((Rgb{ShadowRed[7], ShadowGreen[7], ShadowBlue[7]}), (Rgb{42, 42, 42}));
-    EXPECT_EQ((Rgb{ShadowRed[20], ShadowGreen[20], ShadowBlue[20]}), (Rgb{42, 21, 0}));
+    EXPECT_EQ(ShadowEntry(7), (Rgb{42, 42, 42}));
+    EXPECT_EQ(ShadowEntry(20), (Rgb{42, 21, 0}));
 }
 
 TEST_F(FakeCrashSceneTest, DiscardsTheKeysPendingAfterThePromptButNotLaterOnes) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -20,7 +19,6 @@
 #include "video/Drawing.h"
 #include "video/Files.h"
 #include "video/Palette.h"
-#include "video/Text.h"
 
 namespace zavro {
 namespace {

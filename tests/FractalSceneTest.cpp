@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
@@ -22,24 +21,19 @@ constexpr std::int64_t kFractalDone = 1524;
 constexpr std::int64_t kWhite = 2188;
 constexpr std::int64_t kSceneRetraces = 2252;
 
-class FractalSceneTest : public testing::ShowTest {
+class FractalSceneTest : public testing::SceneTest {
 protected:
     FractalSceneTest() {
         scratch.CopyGeneratedFile("ZAVRO.015");
         SelectGraphicsScreen();
     }
 
-    void RunScene(std::initializer_list<std::int64_t> wanted) {
-        log.emplace(host, wanted);
-        FractalScene();
-    }
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(FractalScene, wanted); }
 
     int Pixel(std::int64_t retrace, int x, int y) const {
         return log->At(retrace).videoMemory[static_cast<std::size_t>(y * 320 + x)];
     }
 
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
 };
 
 TEST_F(FractalSceneTest, FractalHasItsCheckValuesWithTruncatingDivisions) {
@@ -99,9 +93,8 @@ TEST_F(FractalSceneTest, RampsRotateOnePlaceEachRetraceAndEndRotatedByNinety) {
     EXPECT_EQ(DacEntry(0), (Rgb{0, 0, 0}));
     for (int entry = 1; entry < 256; ++entry) {
         const Rgb rotated = log->DacEntry(kFractalDone, (entry - 1 + 90) % 255 + 1);
-        const auto e = static_cast<std::size_t>(entry);
         EXPECT_EQ(DacEntry(entry), rotated) << entry;
-        EXPECT_EQ((Rgb{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), rotated) << entry;
+        EXPECT_EQ(ShadowEntry(entry), rotated) << entry;
     }
 }
 

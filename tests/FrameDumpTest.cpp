@@ -2,7 +2,6 @@
 // bytes after the magic, however the hasher saves work between frames.
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "host/FrameDump.h"
@@ -10,12 +9,6 @@
 
 namespace zavro {
 namespace {
-
-std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::uint8_t byte : std::span(dump).subspan(4)) hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
-}
 
 TEST(FrameDump, HashesAreThoseOfTheDumpBytesAfterTheMagicThroughAnyRunOfFrames) {
     testing::ScratchDirectory scratch;
@@ -46,7 +39,7 @@ TEST(FrameDump, HashesAreThoseOfTheDumpBytesAfterTheMagicThroughAnyRunOfFrames) 
         const std::vector<std::uint8_t> dump = scratch.ReadFile("frame.zvd");
         ASSERT_EQ(dump.size(), 4u + 4u + 65536u + 768u + 4000u) << step.what;
         EXPECT_EQ(std::vector<std::uint8_t>(dump.begin(), dump.begin() + 4), (std::vector<std::uint8_t>{'Z', 'V', 'D', '1'}));
-        const std::uint64_t expected = FnvOfDumpAfterMagic(dump);
+        const std::uint64_t expected = testing::FnvOfDumpAfterMagic(dump);
         EXPECT_EQ(HashFrame(frame), expected) << step.what;
         EXPECT_EQ(hasher.Hash(frame, videoMemoryVersion), expected) << step.what;
     }

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +24,7 @@ TEST(LateScenesData, EachPictureUsesExactlyTheIndicesItsSceneLights) {
     for (const auto& [name, lit] : pictures) {
         const Bytes picture = testing::ReadGeneratedFile(name);
         ASSERT_EQ(picture.size(), 7u + 64000u) << name;
-        EXPECT_EQ(picture[0], 0xFD) << name;
-        EXPECT_EQ(picture[5] | picture[6] << 8, 64000) << name;
-        EXPECT_EQ(std::set<int>(picture.begin() + 7, picture.end()), lit) << name;
+        EXPECT_EQ(testing::PictureIndices(picture), lit) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The DAC's write and read positions, the retrace waits and the shared palette routines,
 // watched frame by frame: a palette write right after a retrace belongs to that frame.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,10 +25,6 @@ protected:
         ShadowRed[e] = static_cast<std::int16_t>(rgb[0]);
         ShadowGreen[e] = static_cast<std::int16_t>(rgb[1]);
         ShadowBlue[e] = static_cast<std::int16_t>(rgb[2]);
-    }
-    Rgb Shadow(int entry) const {
-        const auto e = static_cast<std::size_t>(entry);
-        return {ShadowRed[e], ShadowGreen[e], ShadowBlue[e]};
     }
 
     // Runs `routine` and returns how many retraces it waited.
@@ -106,7 +103,7 @@ TEST_F(PaletteTest, FadesTakeSixtyFourRetracesFromTheirFirstToTheirLastValues) {
         // 70 goes out as 70 - 63 = 7 at the end of a fade to black, else as 70, of which the
         // DAC keeps the low six bits.
         EXPECT_EQ(log.DacEntry(start + 64, 3)[0], c.mode == 2 ? 7 : 70 & 63) << c.mode;
-        EXPECT_EQ(Shadow(1), (Rgb{63, 32, 0}));  // the fades only read the shadow palette
+        EXPECT_EQ(ShadowEntry(1), (Rgb{63, 32, 0}));  // the fades only read the shadow palette
     }
 }
 
@@ -151,11 +148,9 @@ TEST_F(PaletteTest, EveryFrameOfAFadeShowsOneWholeLevel) {
     for (int step = 0; step < 64; ++step) {
         const Frame& frame = log.At(start + 1 + step);
         for (int entry = 0; entry < 256; ++entry) {
+            const Rgb shadow = ShadowEntry(entry);
             for (int component = 0; component < 3; ++component) {
-                const int shadow = component == 0 ? ShadowRed[static_cast<std::size_t>(entry)]
-                                   : component == 1 ? ShadowGreen[static_cast<std::size_t>(entry)]
-                                                    : ShadowBlue[static_cast<std::size_t>(entry)];
-                ASSERT_EQ(frame.dac[static_cast<std::size_t>(entry * 3 + component)], std::max(shadow - step, 0))
+                ASSERT_EQ(frame.dac[static_cast<std::size_t>(entry * 3 + component)], std::max(shadow[static_cast<std::size_t>(component)] - step, 0))
                     << "step " << step << " entry " << entry;
             }
         }
@@ -169,7 +164,7 @@ TEST_F(PaletteTest, FadeInEntryRaisesOneEntryAStepPerRetrace) {
     const auto before = DacContents();
     EXPECT_EQ(RetracesOf([] { FadeInEntry(3, 0, 0, 63); }), 64);
     WaitRetrace();
-    EXPECT_EQ(Shadow(3), (Rgb{0, 0, 63}));
+    EXPECT_EQ(ShadowEntry(3), (Rgb{0, 0, 63}));
     for (int step = 0; step < 64; ++step) {
         auto expected = before;
         expected[9] = 0;
@@ -187,7 +182,7 @@ TEST_F(PaletteTest, ReadPaletteCopiesTheDacIntoTheShadowPalette) {
     ReadPalette();
     EXPECT_EQ(host.RetraceCount(), before);
     for (int entry = 0; entry < 256; ++entry) {
-        EXPECT_EQ(Shadow(entry), (Rgb{(entry * 15) % 64, (entry * 15 + 5) % 64, (entry * 15 + 10) % 64})) << entry;
+        EXPECT_EQ(ShadowEntry(entry), (Rgb{(entry * 15) % 64, (entry * 15 + 5) % 64, (entry * 15 + 10) % 64})) << entry;
     }
 }
 
@@ -202,7 +197,7 @@ TEST_F(PaletteTest, TheRampPaletteEndsWithTheLastTwoRampsOnTheFirstSixtyFourEntr
         {160, {31, 0, 62}}, {223, {62, 0, 0}},  {224, {62, 0, 0}},  {255, {0, 0, 0}},
     }};
     for (const auto& [entry, rgb] : entries) EXPECT_EQ(DacEntry(entry), rgb) << entry;
-    EXPECT_EQ(Shadow(31), (Rgb{1, 1, 1}));
+    EXPECT_EQ(ShadowEntry(31), (Rgb{1, 1, 1}));
 }
 
 TEST_F(PaletteTest, CyclingMovesTheRangeDownOneEntryAndShowsItAfterOneRetrace) {
@@ -211,16 +206,16 @@ TEST_F(PaletteTest, CyclingMovesTheRangeDownOneEntryAndShowsItAfterOneRetrace) {
     const std::int64_t start = host.RetraceCount();
     EXPECT_EQ(RetracesOf([] { CyclePalette(1, 255); }), 1);
     WaitRetrace();
-    EXPECT_EQ(Shadow(0), (Rgb{0, 0, 1}));
-    EXPECT_EQ(Shadow(1), (Rgb{2, 0, 1}));
-    EXPECT_EQ(Shadow(254), (Rgb{255 % 64, 3, 1}));
-    EXPECT_EQ(Shadow(255), (Rgb{1, 0, 1}));
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log.DacEntry(start + 1, entry), Shadow(entry)) << entry;
+    EXPECT_EQ(ShadowEntry(0), (Rgb{0, 0, 1}));
+    EXPECT_EQ(ShadowEntry(1), (Rgb{2, 0, 1}));
+    EXPECT_EQ(ShadowEntry(254), (Rgb{255 % 64, 3, 1}));
+    EXPECT_EQ(ShadowEntry(255), (Rgb{1, 0, 1}));
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(log.DacEntry(start + 1, entry), ShadowEntry(entry)) << entry;
     // The frame before the retrace still shows the palette as it was.
-    EXPECT_NE(log.DacEntry(start, 255), Shadow(255));
+    EXPECT_NE(log.DacEntry(start, 255), ShadowEntry(255));
 
     for (int call = 1; call < 255; ++call) CyclePalette(1, 255);
-    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(Shadow(entry), (Rgb{entry % 64, entry / 64, 1})) << entry;
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(ShadowEntry(entry), (Rgb{entry % 64, entry / 64, 1})) << entry;
 }
 
 TEST_F(PaletteTest, BlackOutTouchesTheDacAlone) {
@@ -229,7 +224,7 @@ TEST_F(PaletteTest, BlackOutTouchesTheDacAlone) {
     BlackOutDac();
     EXPECT_EQ(host.RetraceCount(), before);
     for (const std::uint8_t component : DacContents()) EXPECT_EQ(component, 0);
-    EXPECT_EQ(Shadow(15), (Rgb{5, 6, 7}));
+    EXPECT_EQ(ShadowEntry(15), (Rgb{5, 6, 7}));
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +24,8 @@ constexpr std::size_t kHeaderSize = 7;
 class Picture {
 public:
     explicit Picture(const std::string& name) : bytes_(testing::ReadGeneratedFile(name)) {}
-    const Bytes& Raw() const { return bytes_; }
     int At(int x, int y) const { return bytes_[kHeaderSize + static_cast<std::size_t>(y * kScreenWidth + x)]; }
-    std::set<int> Indices() const { return {bytes_.begin() + kHeaderSize, bytes_.end()}; }
+    std::set<int> Indices() const { return testing::PictureIndices(bytes_); }
     int Count(int index) const {
         const auto value = static_cast<std::uint8_t>(index);
         return static_cast<int>(std::count(bytes_.begin() + kHeaderSize, bytes_.end(), value));
@@ -41,21 +38,6 @@ private:
 Rgb PaletteEntry(const Bytes& palette, int entry) {
     const auto base = static_cast<std::size_t>(entry * 3);
     return {palette[base], palette[base + 1], palette[base + 2]};
-}
-
-TEST(PictureScenesData, PicturesAreWholeScreensAndPalettesHold768SixBitComponents) {
-    for (const std::string name : {"ZAVRO.006", "ZAVRO.008", "ZAVRO.010", "ZAVRO.011"}) {
-        const Bytes bytes = Picture(name).Raw();
-        ASSERT_EQ(bytes.size(), kHeaderSize + kVisibleBytes) << name;
-        EXPECT_EQ(bytes[0], 0xFD) << name;
-        EXPECT_EQ(bytes[5] | bytes[6] << 8, kVisibleBytes) << name;
-    }
-    for (const std::string name : {"ZAVRO.007", "ZAVRO.009"}) {
-        const Bytes palette = testing::ReadGeneratedFile(name);
-        ASSERT_EQ(palette.size(), 768u) << name;
-        EXPECT_TRUE(std::all_of(palette.begin(), palette.end(), [](std::uint8_t value) { return value <= 63; }))
-            << name;
-    }
 }
 
 TEST(PictureScenesData, DuskPictureHasFourHighlightElementsUnderAFullPalette) {

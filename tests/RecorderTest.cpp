@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,7 @@ TEST_F(RecorderTest, TheTraceShowsTheScenesInOrderAtTheirRetraces) {
 
     std::vector<std::pair<std::string, std::int64_t>> scenes;
     std::vector<std::string> opened;
-    const Event* after = nullptr;  // what comes after the reveal: the next scene or the end
+    const Event* after = nullptr;  // what comes after the reveal
     for (const Event& event : events) {
         if (event.event == "file" && event.retrace < 4570 && event.op == "open") opened.push_back(event.name);
         if (event.event != "scene" && event.event != "end") continue;
@@ -104,10 +105,12 @@ TEST_F(RecorderTest, TheTraceShowsTheScenesInOrderAtTheirRetraces) {
     EXPECT_EQ(std::vector(scenes.begin(), scenes.begin() + 4), opening);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->retrace, 4570) << after->event << " " << after->name;
-    if (after->event == "end") {
-        EXPECT_EQ(after->exit, 0);
-    }
+    EXPECT_EQ(after->event, "scene");
+    EXPECT_EQ(after->name, "WipeScene");
+    // The run stops after the retrace asked for, as a clean end.
     EXPECT_EQ(events.back().event, "end");
+    EXPECT_EQ(events.back().retrace, 4571);
+    EXPECT_EQ(events.back().exit, 0);
 
     // The title palette goes to the DAC before the title picture is loaded.
     ASSERT_GE(opened.size(), 3u);
@@ -157,8 +160,7 @@ TEST_F(RecorderTest, DumpsHoldTheRawFrameAndHashesOneLinePerRetrace) {
     }
     // Each hash is FNV-1a 64 over the dump's bytes after the magic.
     for (const auto& [retrace, dump] : {std::pair<std::size_t, const std::string*>{0, &first}, {3795, &reveal}}) {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (std::size_t i = 4; i < dump->size(); ++i) hash = (hash ^ static_cast<std::uint8_t>((*dump)[i])) * 1099511628211ull;
+        const std::uint64_t hash = testing::FnvOfDumpAfterMagic({dump->begin(), dump->end()});
         char text[17];
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
         EXPECT_EQ(hashes[retrace], std::to_string(retrace) + " " + text);

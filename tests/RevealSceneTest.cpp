@@ -109,10 +109,9 @@ TEST_F(RevealSceneTest, ItLeavesABlackPaletteOverThePictureAndTheFourTargets) {
     const std::map<int, Rgb> targets = {
         {252, {63, 63, 0}}, {144, {32, 32, 0}}, {224, {63, 0, 0}}, {128, {32, 0, 0}}};
     for (int entry = 0; entry < 256; ++entry) {
-        const auto e = static_cast<std::size_t>(entry);
         const auto target = targets.find(entry);
         const Rgb expected = target == targets.end() ? Rgb{0, 0, 0} : target->second;
-        EXPECT_EQ((Rgb{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), expected) << entry;
+        EXPECT_EQ(ShadowEntry(entry), expected) << entry;
     }
     EXPECT_EQ(FreeFileNumber(), 1);
 }

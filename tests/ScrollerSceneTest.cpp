@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +76,7 @@ bool IsOn(int frame, int start, int period) {
     return swaps % 2 == 0;
 }
 
-class ScrollerSceneTest : public testing::ShowTest {
+class ScrollerSceneTest : public testing::SceneTest {
 protected:
     ScrollerSceneTest() {
         scratch.WriteFile("ZAVRO.010", TitleCardFile());
@@ -85,13 +84,7 @@ protected:
         CaptureGlyphs();
     }
 
-    void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        log.emplace(host, wanted);
-        ScrollerScene();
-    }
-
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(ScrollerScene, wanted); }
 };
 
 TEST_F(ScrollerSceneTest, LastsTwelveHundredTwentyNineRetracesAndEndsOnAClearedScreen) {
@@ -121,10 +114,9 @@ TEST_F(ScrollerSceneTest, HighlightsThenFadesOutFromThePaletteEarlierScenesLeft)
     const std::map<int, Rgb> changed = {
         {16, {0, 60, 0}}, {128, {60, 60, 60}}, {144, {63, 63, 63}}, {200, {10, 20, 30}}};
     for (int entry = 0; entry < 256; ++entry) {
-        const auto index = static_cast<std::size_t>(entry);
         const auto found = changed.find(entry);
         const Rgb expected = found != changed.end() ? found->second : kBlack;
-        EXPECT_EQ((Rgb{ShadowRed[index], ShadowGreen[index], ShadowBlue[index]}), expected) << entry;
+        EXPECT_EQ(ShadowEntry(entry), expected) << entry;
     }
 }
 
@@ -192,11 +184,9 @@ TEST_F(ScrollerSceneTest, GlyphsRideTheSineTableWithFineShiftAndOffset) {
         EXPECT_EQ(differences, 0);
     }
 
-    // With the text moved on by 40 characters, slot 37 wraps round to character 32.
-    const Slot last = SlotInFrame(313, 37);
-    EXPECT_EQ(last.left, 8 * 37 + 8);
-    EXPECT_EQ(GlyphAt(log->At(FrameRetrace(313)), last.left, last.top, 1), kScrollText[31]);
-    EXPECT_EQ(kScrollText[31], 'R');
+    // With the text moved on by 40 characters, slot 37 (at x = 8 * 37 + 8, shifted by a whole
+    // cell) wraps round to character 32, the 'R' of "RuLeZ!".
+    EXPECT_EQ(GlyphAt(log->At(FrameRetrace(313)), 8 * 37 + 8, SlotInFrame(313, 37).top, 1), 'R');
 }
 
 TEST_F(ScrollerSceneTest, CaptionEntriesBlinkOnTheirSchedules) {

@@ -1,7 +1,11 @@
-#include <cmath>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "driver/DemoState.h"
-#include "tests/TestSupport.h"
 
 namespace zavro {
 namespace {

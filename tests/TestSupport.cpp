@@ -12,6 +12,7 @@
 #include "video/BiosTables.h"
 #include "video/Display.h"
 #include "video/HostBinding.h"
+#include "video/Palette.h"
 #include "video/RuntimeError.h"
 
 namespace zavro::testing {
@@ -41,6 +42,11 @@ std::array<int, 3> ShowTest::DacEntry(int entry) const {
     CaptureFrame(frame);
     const auto base = static_cast<std::size_t>(entry * 3);
     return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
+}
+
+std::array<int, 3> ShowTest::ShadowEntry(int entry) {
+    const auto e = static_cast<std::size_t>(entry);
+    return {ShadowRed[e], ShadowGreen[e], ShadowBlue[e]};
 }
 
 FrameLog::FrameLog(HeadlessHost& host) : host_(host) { Attach({}); }
@@ -123,6 +129,11 @@ std::vector<std::string> ScratchDirectory::CopyGeneratedFiles() const {
     return names;
 }
 
+void SceneTest::RunLogged(void (*scene)(), const std::vector<std::int64_t>& wanted) {
+    log.emplace(host, wanted);
+    scene();
+}
+
 std::string BinDirectory() { return ZAVRO_BIN_DIR; }
 
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name) {
@@ -154,6 +165,10 @@ std::vector<std::uint8_t> PictureFileOf(const std::function<std::uint8_t(int x, 
         for (int x = 0; x < kScreenWidth; ++x) bytes.push_back(pixelAt(x, y));
     }
     return bytes;
+}
+
+std::set<int> PictureIndices(const std::vector<std::uint8_t>& pictureFile) {
+    return {pictureFile.begin() + static_cast<std::ptrdiff_t>(kPictureHeader.size()), pictureFile.end()};
 }
 
 std::vector<std::uint8_t> PaletteFileOf(const std::function<std::array<int, 3>(int entry)>& colourOf) {
@@ -194,6 +209,12 @@ std::string TextScreenRow(int row) {
         text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 4; i < dump.size(); ++i) hash = (hash ^ dump[i]) * 1099511628211ull;
+    return hash;
 }
 
 }  // namespace zavro::testing

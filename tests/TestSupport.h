@@ -33,6 +33,9 @@ protected:
     // The DAC entry `entry` as (r, g, b) now.
     std::array<int, 3> DacEntry(int entry) const;
 
+    // The ShadowPalette entry `entry` as (r, g, b) now.
+    static std::array<int, 3> ShadowEntry(int entry);
+
     HeadlessHost host;
 };
 
@@ -81,6 +84,16 @@ private:
     std::string previous_;
 };
 
+// A scene's suite: its data files go to `scratch`, and `log` watches the last run.
+class SceneTest : public ShowTest {
+protected:
+    // Runs `scene`, keeping the DAC of every frame and the whole frames of `wanted`.
+    void RunLogged(void (*scene)(), const std::vector<std::int64_t>& wanted);
+
+    ScratchDirectory scratch;
+    std::optional<FrameLog> log;
+};
+
 // Where the build put the programs and the generated data files.
 std::string BinDirectory();
 
@@ -92,6 +105,9 @@ std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name);
 std::vector<std::uint8_t> PictureFile(std::uint8_t fill);
 std::vector<std::uint8_t> PictureFileOf(const std::vector<std::uint8_t>& pixels);
 std::vector<std::uint8_t> PictureFileOf(const std::function<std::uint8_t(int x, int y)>& pixelAt);
+
+// The colour indices a picture file's pixels use.
+std::set<int> PictureIndices(const std::vector<std::uint8_t>& pictureFile);
 
 // A palette file: the (r, g, b) of entries 0 to 255 as `colourOf` gives them.
 std::vector<std::uint8_t> PaletteFileOf(const std::function<std::array<int, 3>(int entry)>& colourOf);
@@ -106,5 +122,8 @@ std::string TextAtCells(const Frame& frame, int row, int column, int count, int 
 
 // The characters of a row of the 80-column text screen now, without the blanks at its end.
 std::string TextScreenRow(int row);
+
+// The hash a recording gives a frame: FNV-1a 64 over the bytes of its dump after the magic.
+std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump);
 
 }  // namespace zavro::testing

@@ -9,7 +9,6 @@
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
 #include "video/BiosTables.h"
-#include "video/Dac.h"
 #include "video/Display.h"
 #include "video/Drawing.h"
 #include "video/Palette.h"
@@ -160,7 +159,8 @@ TEST_F(WarningScreenTest, EachGroupAppearsOnlyWithItsFadeAndTheWholeTakes3795Ret
             fadeStart += 64 + group.wait + 1;
         }
     }
-    EXPECT_EQ(fadeStart, starts.back());
+    // The last frame is that of retrace 3795, and it shows the whole second page.
+    EXPECT_EQ(log.Count(), 3796u);
     EXPECT_TRUE(ShowsPage(log.At(3795), page));
 }
 
@@ -172,9 +172,8 @@ TEST_F(WarningScreenTest, ItLeavesTheSecondPageWithEntriesOneToNineteenLit) {
     }
     for (int entry = 0; entry < 256; ++entry) {
         const Rgb expected = entry >= 1 && entry <= 19 ? lit[static_cast<std::size_t>(entry)] : Rgb{0, 0, 0};
-        const auto e = static_cast<std::size_t>(entry);
         EXPECT_EQ(DacEntry(entry), expected) << entry;
-        EXPECT_EQ((Rgb{ShadowRed[e], ShadowGreen[e], ShadowBlue[e]}), expected) << entry;
+        EXPECT_EQ(ShadowEntry(entry), expected) << entry;
     }
     EXPECT_EQ(CurrentScreen(), Screen::Graphics);
 }

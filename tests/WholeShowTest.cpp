@@ -61,14 +61,6 @@ protected:
     std::vector<Event> events;
 };
 
-std::string TextRow(int row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) {
-        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 TEST_F(WholeShowTest, SilentRunPlaysEveryLateSceneOnTimeAndEndsOnTheClosingText) {
     host.AddKey({"0", std::nullopt});
     const ProgramResult result = RunProgram(host);
@@ -86,8 +78,8 @@ TEST_F(WholeShowTest, SilentRunPlaysEveryLateSceneOnTimeAndEndsOnTheClosingText)
     EXPECT_EQ(CurrentScreen(), Screen::Text80);
     EXPECT_EQ(TextCursor.row, 7);
     EXPECT_EQ(TextCursor.column, 1);
-    EXPECT_EQ(TextRow(1), "Quick-Basic 4.5:  When you have NO choice of doing a demo REALTIME,");
-    EXPECT_EQ(TextRow(5), "                Now that you have watched it, go read ZAVRO.NFO");
+    EXPECT_EQ(testing::TextScreenRow(1), "Quick-Basic 4.5:  When you have NO choice of doing a demo REALTIME,");
+    EXPECT_EQ(testing::TextScreenRow(5), "                Now that you have watched it, go read ZAVRO.NFO");
     ExpectDataFilesUntouched();
 }
 

@@ -5,13 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "scenes/Scenes.h"
 #include "tests/TestSupport.h"
 #include "video/Display.h"
-#include "video/Palette.h"
 
 namespace zavro {
 namespace {
@@ -43,7 +41,7 @@ Rgb Faded(const Rgb& colour, int level) {
     return {std::max(0, colour[0] - level), std::max(0, colour[1] - level), std::max(0, colour[2] - level)};
 }
 
-class WipeSceneTest : public testing::ShowTest {
+class WipeSceneTest : public testing::SceneTest {
 protected:
     WipeSceneTest() {
         scratch.WriteFile("ZAVRO.006", testing::PictureFileOf(PicturePixel));
@@ -51,13 +49,7 @@ protected:
     }
 
     // Runs the scene, keeping the DAC of every frame and the whole frames of `wanted`.
-    void RunScene(const std::vector<std::int64_t>& wanted = {}) {
-        log.emplace(host, wanted);
-        WipeScene();
-    }
-
-    testing::ScratchDirectory scratch;
-    std::optional<testing::FrameLog> log;
+    void RunScene(const std::vector<std::int64_t>& wanted = {}) { RunLogged(WipeScene, wanted); }
 };
 
 TEST_F(WipeSceneTest, LastsThirteenHundredNinetySixRetraces) {
@@ -146,11 +138,10 @@ TEST_F(WipeSceneTest, WipesRowZeroFirstAndRowOneNinetyNineLastTwoRetracesApart) 
 TEST_F(WipeSceneTest, LeavesTheFilePaletteWithTheHighlightsInShadowPalette) {
     RunScene();
     for (int entry = 0; entry < 256; ++entry) {
-        const auto index = static_cast<std::size_t>(entry);
         const auto highlight = std::find_if(kHighlights.begin(), kHighlights.end(),
                                             [entry](const Highlight& h) { return h.entry == entry; });
         const Rgb expected = highlight != kHighlights.end() ? highlight->colour : FileColour(entry);
-        EXPECT_EQ((Rgb{ShadowRed[index], ShadowGreen[index], ShadowBlue[index]}), expected) << entry;
+        EXPECT_EQ(ShadowEntry(entry), expected) << entry;
     }
 }
 
