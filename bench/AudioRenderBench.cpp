@@ -14,12 +14,12 @@
 #include <iostream>
 #include <string>
 
-#include "driver/DemoState.h"
+#include "driver/ShowRun.h"
 #include "driver/Program.h"
 #include "host/HeadlessHost.h"
+#include "host/PosixDataFolder.h"
 #include "sound/Music.h"
 #include "sound/SoundKit.h"
-#include "video/HostBinding.h"
 #include "video/RuntimeError.h"
 
 namespace {
@@ -44,20 +44,18 @@ int main(int argc, char** argv) {
         std::cerr << "usage: zavro-audio-bench [DATA-DIRECTORY] [SECONDS]\n";
         return 2;
     }
-    std::filesystem::current_path(data);
 
     const Device devices[] = {{"1 Smooth: 16-bit stereo 44 kHz, 8-tap", 34830}, {"2 Crisp: 16-bit stereo 44 kHz, none", 45260},
                               {"3 Warm: 8-bit stereo 22 kHz", 55707},           {"4 Radio: 8-bit mono 22 kHz", 23414},
                               {"5 Lo-fi: 8-bit mono 11 kHz", 0},                {"6 Beeper: 6-bit mono 16 kHz", 12278}};
     std::cout << "audio thread CPU per second of music, " << seconds << " s each\n";
     for (const Device& device : devices) {
-        zavro::HeadlessHost host;
-        zavro::BindHost(&host);
-        zavro::ResetProgramState();
-        zavro::DriverOffset = device.offset;
+        zavro::PosixDataFolder folder(data);
+        zavro::HeadlessHost host(folder);
+        const zavro::ShowRun run(host);
         std::int16_t outputByte = 1;
         try {
-            zavro::StartMusic("ZAVRO.004", outputByte);
+            zavro::StartMusic("ZAVRO.004", device.offset, outputByte);
         } catch (const zavro::ProgramExit&) {
             std::cerr << "zavro-audio-bench: the music does not start in " << data << ": " << host.ErrorLines().back() << '\n';
             return 1;
@@ -72,7 +70,6 @@ int main(int argc, char** argv) {
         for (int retrace = 0; retrace < seconds * zavro::kRetracesPerSecond; ++retrace) host.WaitRetrace();
         const double used = ThreadCpuSeconds() - start;
         zavro::SndUnloadDriver();
-        zavro::BindHost(nullptr);
         std::cout << "  " << std::left << std::setw(40) << device.name << std::right << std::fixed << std::setprecision(2)
                   << std::setw(6) << 100 * used / seconds << " % of one core (" << mixed << " samples)\n";
     }

@@ -6,17 +6,17 @@
 #include <iostream>
 #include <vector>
 
-#include "driver/Program.h"
+#include "driver/ShowRun.h"
 #include "host/HeadlessHost.h"
+#include "host/MemoryDataFolder.h"
 #include "scenes/Scenes.h"
 #include "video/Display.h"
-#include "video/HostBinding.h"
 
 int main() {
     constexpr int kRuns = 20;
-    zavro::HeadlessHost host;
-    zavro::BindHost(&host);
-    zavro::ResetProgramState();
+    zavro::MemoryDataFolder noFiles;
+    zavro::HeadlessHost host(noFiles);
+    const zavro::ShowRun show(host);
     zavro::SelectGraphicsScreen();
 
     std::vector<double> milliseconds;
@@ -29,6 +29,5 @@ int main() {
     std::sort(milliseconds.begin(), milliseconds.end());
     std::cout << "fractal, " << kRuns << " runs: fastest " << milliseconds.front() << " ms, median "
               << milliseconds[milliseconds.size() / 2] << " ms\n";
-    zavro::BindHost(nullptr);
     return 0;
 }

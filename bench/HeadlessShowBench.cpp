@@ -1,9 +1,10 @@
 // Measures the whole show on the headless host: every retrace's frame hashed and converted
-// to RGB pixels (the 32-bit form a window or video encoder takes), as a capture would. Run from the folder that holds the data files.
-//   zavro-headless-show-bench [repetitions]
+// to RGB pixels (the 32-bit form a window or video encoder takes), as a capture would.
+//   zavro-headless-show-bench [repetitions [data folder]]   (the data folder: beside the program)
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -11,19 +12,20 @@
 #include "host/FrameDump.h"
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
-#include "video/Display.h"
+#include "host/PosixDataFolder.h"
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path(argv[0]).parent_path());
     double best = 1e9;
     std::int64_t retraces = 0;
     std::uint64_t checksum = 0;
     for (int run = 0; run < repetitions; ++run) {
-        zavro::HeadlessHost host({{"0", std::nullopt}});
+        zavro::HeadlessHost host(data, {{"0", std::nullopt}});
         zavro::FrameHasher hasher;
         std::vector<std::uint32_t> pixels;
         host.SetFrameObserver([&](std::int64_t, const zavro::Frame& frame) {
-            checksum ^= hasher.Hash(frame, zavro::VideoMemoryChangeCount());
+            checksum ^= hasher.Hash(frame, host.VideoMemoryChanges());
             zavro::RenderFrameXrgb(frame, pixels);
         });
         const auto start = std::chrono::steady_clock::now();

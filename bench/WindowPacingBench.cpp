@@ -22,7 +22,9 @@
 #include "host/WindowHost.h"
 #include "video/Dac.h"
 #include "video/Display.h"
-#include "video/HostBinding.h"
+#include "driver/ShowRun.h"
+#include "host/MemoryDataFolder.h"
+#include "video/Machine.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ void DrawAllColours() {
     zavro::SelectGraphicsScreen();
     for (int y = 0; y < zavro::kScreenHeight; ++y) {
         for (int x = 0; x < zavro::kScreenWidth; ++x) {
-            zavro::VideoMemory[static_cast<std::size_t>(y * zavro::kScreenWidth + x)] = static_cast<std::uint8_t>(x ^ y);
+            zavro::TheMachine().VideoMemory[static_cast<std::size_t>(y * zavro::kScreenWidth + x)] = static_cast<std::uint8_t>(x ^ y);
         }
     }
     zavro::NoteVideoMemoryChange();
@@ -175,12 +177,11 @@ int main() {
         Figures figures;
         std::optional<Clock::time_point> firstFrame;
         {
-            zavro::WindowHost host;
+            zavro::MemoryDataFolder noFiles;
+            zavro::WindowHost host(noFiles);
             host.Run([&figures](zavro::Host& showHost) {
-                zavro::BindHost(&showHost);
-                zavro::ResetProgramState();
+                const zavro::ShowRun run(showHost);
                 figures = Measure(showHost);
-                zavro::BindHost(nullptr);
                 return 0;
             });
             firstFrame = host.FirstFrameShownAt();

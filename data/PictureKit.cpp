@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "video/BiosTables.h"
+#include "port/BiosTables.h"
 #include "video/Display.h"
+#include "video/Machine.h"
 #include "video/Drawing.h"
 
 namespace zavro::data {
@@ -17,7 +18,7 @@ FileBytes TakePicture() {
     constexpr std::array<std::uint8_t, 7> kHeader = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA};
     FileBytes bytes(kHeader.size() + kVisibleBytes);
     std::copy(kHeader.begin(), kHeader.end(), bytes.begin());
-    std::copy_n(VideoMemory.begin(), kVisibleBytes, bytes.begin() + kHeader.size());
+    std::copy_n(TheMachine().VideoMemory.begin(), kVisibleBytes, bytes.begin() + kHeader.size());
     return bytes;
 }
 

@@ -1,48 +1,27 @@
 #include "driver/Program.h"
 
-#include "driver/DemoState.h"
 #include "driver/RunDemo.h"
-#include "sound/FarHeap.h"
+#include "driver/ShowRun.h"
 #include "sound/Music.h"
-#include "sound/SoundKit.h"
 #include "video/Display.h"
-#include "video/Files.h"
-#include "video/HostBinding.h"
-#include "video/Keyboard.h"
-#include "video/Palette.h"
-#include "video/Random.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
-void ResetProgramState() {
-    ResetDisplay();
-    ClearShadowPalette();
-    ResetKeyboard();
-    ResetProgramEnd();
-    CloseAllFiles();
-    ResetRandom();
-    ResetDemoState();
-    ResetSoundKit();
-    ResetFarHeap();
-}
 
 ProgramResult RunProgram(Host& host) {
-    BindHost(&host);
-    ResetProgramState();
+    ShowRun run(host);
     ProgramResult result;
     try {
-        SoundOff = 1;
-        BuildSineTable();
         SelectGraphicsScreen();
         RunDemo();
-        if (MusicOn != 0) MusicStopSequence();
+        if (MusicOn()) MusicStopSequence();
         EndProgram(0);
     } catch (const ProgramExit& exit) {
         result.exitCode = exit.exitCode;
     } catch (const HostStop& stop) {
         result = {stop.exitCode, stop.reason};
     }
-    host.Trace("end", "\"exit\":" + std::to_string(result.exitCode));
+    host.Trace(TraceEvent{"end", {}}.With("exit", std::int64_t{result.exitCode}));
     return result;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/Host.h"
+#include "port/Host.h"
 
 namespace zavro {
 
@@ -13,10 +13,7 @@ struct ProgramResult {
 };
 
 // Runs the show from the program's start to its end on `host`: the whole life of the
-// program. All of the show's state starts from zero.
+// program, from a fresh ShowRun.
 ProgramResult RunProgram(Host& host);
-
-// All of the show's state as at program start, for a host that is bound already.
-void ResetProgramState();
 
 }  // namespace zavro

@@ -2,30 +2,24 @@
 
 #include <string>
 
-#include "driver/DemoState.h"
-#include "host/TraceJson.h"
 #include "scenes/Scenes.h"
+#include "scenes/SetupScreen.h"
 #include "sound/Music.h"
-#include "sound/SetupScreen.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 
 namespace zavro {
 namespace {
+
+template <typename Routine>
+void RunStep(const char* name, Routine&& routine) {
+    ActiveHost().Trace(TraceEvent{"scene", {}}.With("name", std::string(name)));
+    routine();
+}
 
 struct Step {
     const char* name;
     void (*routine)();
 };
-
-void RunStep(const Step& step) {
-    ActiveHost().Trace("scene", "\"name\":" + JsonString(step.name));
-    step.routine();
-}
-
-void StartChosenMusic() {
-    std::int16_t outputByte = 1;
-    StartMusic("ZAVRO.004", outputByte);
-}
 
 // The picture scenes, from the first reveal to the closing text.
 constexpr Step kPictureScenes[] = {
@@ -45,11 +39,17 @@ constexpr Step kPictureScenes[] = {
 }  // namespace
 
 void RunDemo() {
-    RunStep({"WarningScreen", WarningScreen});
-    RunStep({"CaptureGlyphs", CaptureGlyphs});
-    RunStep({"SetupScreen", SetupScreen});
-    if (SoundOff != 1) RunStep({"StartMusic", StartChosenMusic});
-    for (const Step& step : kPictureScenes) RunStep(step);
+    RunStep("WarningScreen", WarningScreen);
+    RunStep("CaptureGlyphs", CaptureGlyphs);
+    SoundChoice choice;
+    RunStep("SetupScreen", [&choice] { choice = SetupScreen(); });
+    if (!choice.SoundOff) {
+        RunStep("StartMusic", [&choice] {
+            std::int16_t outputByte = 1;
+            StartMusic("ZAVRO.004", choice.DriverOffset, outputByte);
+        });
+    }
+    for (const Step& step : kPictureScenes) RunStep(step.name, step.routine);
 }
 
 }  // namespace zavro

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 namespace zavro {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 namespace zavro {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "video/BiosTables.h"
+#include "port/BiosTables.h"
 
 namespace zavro {
 namespace {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "video/Display.h"
 
 namespace zavro {
 namespace {
 constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 }
 
-HeadlessHost::HeadlessHost(std::vector<ScriptedKey> keys) {
+HeadlessHost::HeadlessHost(DataFolder& data, std::vector<ScriptedKey> keys) : data_(data) {
     for (ScriptedKey& key : keys) AddKey(std::move(key));
 }
 
@@ -25,8 +24,8 @@ void HeadlessHost::AddKey(ScriptedKey key) {
 
 void HeadlessHost::HandOverFrame() {
     publishedRetrace_ = retrace_;
-    if (frameObserver_) {
-        CaptureFrame(frame_);
+    if (frameObserver_ && display_ != nullptr) {
+        display_->CaptureFrame(frame_);
         frameObserver_(retrace_, frame_);
     }
 }
@@ -67,14 +66,28 @@ std::int32_t HeadlessHost::HundredthsSinceMidnight() {
     return static_cast<std::int32_t>((startTime_ + elapsed) % kHundredthsPerDay);
 }
 
-void HeadlessHost::Trace(std::string_view event, std::string_view fields) {
-    if (traceObserver_) traceObserver_(retrace_, event, fields);
+void HeadlessHost::Trace(const TraceEvent& event) {
+    if (traceObserver_) traceObserver_(retrace_, event);
 }
 
 void HeadlessHost::ReportErrorLine(std::string_view line) { errorLines_.emplace_back(line); }
 
+void HeadlessHost::DetachDisplay() {
+    if (publishedRetrace_ != retrace_ && frameObserver_ && display_ != nullptr) {
+        display_->CaptureFrame(frame_);
+        finalFramePending_ = true;
+    }
+    display_ = nullptr;
+}
+
 void HeadlessHost::FinishRun() {
-    if (publishedRetrace_ != retrace_) HandOverFrame();
+    if (finalFramePending_) {
+        finalFramePending_ = false;
+        publishedRetrace_ = retrace_;
+        frameObserver_(retrace_, frame_);
+    } else if (publishedRetrace_ != retrace_) {
+        HandOverFrame();
+    }
 }
 
 }  // namespace zavro

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Frame.h"
-#include "host/Host.h"
+#include "port/Frame.h"
+#include "port/Host.h"
 #include "host/VirtualAudioSink.h"
 
 namespace zavro {
@@ -24,10 +24,10 @@ struct ScriptedKey {
 class HeadlessHost final : public Host {
 public:
     using FrameObserver = std::function<void(std::int64_t retrace, const Frame& frame)>;
-    using TraceObserver = std::function<void(std::int64_t retrace, std::string_view event,
-                                             std::string_view fields)>;
+    using TraceObserver = std::function<void(std::int64_t retrace, const TraceEvent& event)>;
 
-    explicit HeadlessHost(std::vector<ScriptedKey> keys = {});
+    // The show reads its data files from `data`, which must outlive the host.
+    explicit HeadlessHost(DataFolder& data, std::vector<ScriptedKey> keys = {});
 
     // Adds a key to the script: pressed at `retrace`, or pending at once without one.
     void AddKey(ScriptedKey key);
@@ -40,12 +40,21 @@ public:
     // The time of day at retrace 0, in hundredths of a second since midnight.
     void SetStartTime(std::int32_t hundredths) { startTime_ = hundredths; }
 
-    // Hands the final state over as the frame of the retrace the show ended on, unless that
-    // frame has been handed over already.
-    void FinishRun();
+    // Changes to the attached display's video memory so far; a recorder can reuse work for
+    // frames that share it.
+    std::uint64_t VideoMemoryChanges() const { return display_ != nullptr ? display_->VideoMemoryChangeCount() : 0; }
 
     const std::vector<std::string>& ErrorLines() const { return errorLines_; }
     VirtualAudioSink& AudioSink() { return audio_; }
+
+    void AttachDisplay(const FrameSource& display) override { display_ = &display; }
+    // Keeps the final state as the frame of the retrace the show ended on, unless that frame
+    // has been handed over already; FinishRun hands it over.
+    void DetachDisplay() override;
+
+    // Hands over the frame of the current retrace unless it has been already: the one
+    // DetachDisplay kept when the run is over, or the attached display's state now.
+    void FinishRun();
 
     void WaitRetrace() override;
     void Progress() override {}
@@ -53,7 +62,8 @@ public:
     void IdleForKey() override;
     std::int64_t RetraceCount() const override { return retrace_; }
     std::int32_t HundredthsSinceMidnight() override;
-    void Trace(std::string_view event, std::string_view fields) override;
+    void Trace(const TraceEvent& event) override;
+    DataFolder& Data() override { return data_; }
     void ReportErrorLine(std::string_view line) override;
     AudioOutput& Audio() override { return audio_; }
 
@@ -62,6 +72,8 @@ private:
     void PublishFrame();
     void AdvanceRetrace();
 
+    DataFolder& data_;
+    const FrameSource* display_ = nullptr;
     std::deque<ScriptedKey> keys_;
     std::int64_t retrace_ = 0;
     std::int64_t publishedRetrace_ = -1;
@@ -70,6 +82,7 @@ private:
     FrameObserver frameObserver_;
     TraceObserver traceObserver_;
     Frame frame_;
+    bool finalFramePending_ = false;
     std::vector<std::string> errorLines_;
     VirtualAudioSink audio_;
 };

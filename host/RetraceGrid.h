@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/Host.h"
+#include "port/Host.h"
 
 namespace zavro {
 

@@ -1,7 +1,6 @@
 #include "host/RetracePacer.h"
 
-#include "host/Host.h"
-#include "video/Display.h"
+#include "port/Host.h"
 
 namespace zavro {
 namespace {
@@ -18,12 +17,13 @@ void RetracePacer::ThrowIfStopping() const {
 
 void RetracePacer::HandOver() {
     handedOver_ = retrace_;
+    if (display_ == nullptr) return;
     // A display that has not changed since the last frame needs neither copying nor showing
     // again: long pauses of the show cost next to nothing.
-    const std::uint64_t changes = DisplayChangeCount();
+    const std::uint64_t changes = display_->DisplayChangeCount();
     if (changes == handedOverChanges_) return;
     handedOverChanges_ = changes;
-    CaptureFrame(mailbox_.Draft());
+    display_->CaptureFrame(mailbox_.Draft());
     if (mailbox_.Post()) frameReady_();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/FrameMailbox.h"
+#include "port/FrameSource.h"
 #include "host/RetraceGrid.h"
 #include "host/ShowInbox.h"
 
@@ -23,6 +24,11 @@ public:
 
     // The moment of retrace 0; called before the show starts.
     void Start(Clock::time_point start) { grid_ = RetraceGrid(start); }
+    // The display whose frames are handed over; nullptr when the show has none attached.
+    void Attach(const FrameSource* display) {
+        display_ = display;
+        handedOverChanges_.reset();
+    }
 
     void WaitRetrace();
     void Progress() {
@@ -45,6 +51,7 @@ private:
     ShowInbox& inbox_;
     FrameMailbox& mailbox_;
     std::function<void()> frameReady_;
+    const FrameSource* display_ = nullptr;
     RetraceGrid grid_{Clock::now()};
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 namespace zavro {
 

@@ -1,6 +1,6 @@
 #include "host/VirtualAudioSink.h"
 
-#include "host/Host.h"
+#include "port/Host.h"
 
 namespace zavro {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "host/AudioOutput.h"
+#include "port/AudioOutput.h"
 
 namespace zavro {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/AudioOutput.h"
+#include "port/AudioOutput.h"
 
 namespace zavro {
 

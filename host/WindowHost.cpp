@@ -56,7 +56,8 @@ std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
 }  // namespace
 
 struct WindowHost::Impl {
-    Impl() : pacer(inbox, mailbox, [this] { WakeWindow(); }) {}
+    explicit Impl(DataFolder& dataFolder)
+        : data(dataFolder), pacer(inbox, mailbox, [this] { WakeWindow(); }) {}
 
     void WakeWindow() const {
         // Only a wake-up: the loop looks at the mailbox and the show's end itself, so an event
@@ -127,6 +128,11 @@ struct WindowHost::Impl {
         return false;
     }
 
+    DataFolder& data;
+    const FrameSource* display = nullptr;
+    // Made before the show starts, so keeping the last display at its end cannot fail.
+    std::unique_ptr<Frame> finalDisplay = std::make_unique<Frame>();
+    bool finalDisplayKept = false;
     SdlLibrary library;
     SdlAudioOutput audio;
     WindowScreen screen;
@@ -139,7 +145,7 @@ struct WindowHost::Impl {
     std::exception_ptr showError;
 };
 
-WindowHost::WindowHost() : impl_(std::make_unique<Impl>()) {}
+WindowHost::WindowHost(DataFolder& data) : impl_(std::make_unique<Impl>(data)) {}
 
 WindowHost::~WindowHost() = default;
 
@@ -163,6 +169,25 @@ int WindowHost::Run(const Show& show) {
 
 std::optional<std::chrono::steady_clock::time_point> WindowHost::FirstFrameShownAt() const {
     return impl_->screen.FirstShownAt();
+}
+
+const Frame* WindowHost::FinalDisplay() const {
+    return impl_->finalDisplayKept ? impl_->finalDisplay.get() : nullptr;
+}
+
+void WindowHost::AttachDisplay(const FrameSource& display) {
+    impl_->display = &display;
+    impl_->finalDisplayKept = false;
+    impl_->pacer.Attach(&display);
+}
+
+void WindowHost::DetachDisplay() {
+    Impl& impl = *impl_;
+    if (impl.display == nullptr) return;
+    impl.display->CaptureFrame(*impl.finalDisplay);
+    impl.finalDisplayKept = true;
+    impl.pacer.Attach(nullptr);
+    impl.display = nullptr;
 }
 
 void WindowHost::WaitRetrace() { impl_->pacer.WaitRetrace(); }
@@ -192,7 +217,9 @@ std::int32_t WindowHost::HundredthsSinceMidnight() {
 AudioOutput& WindowHost::Audio() { return impl_->audio; }
 
 // The window host records nothing.
-void WindowHost::Trace(std::string_view, std::string_view) {}
+void WindowHost::Trace(const TraceEvent&) {}
+
+DataFolder& WindowHost::Data() { return impl_->data; }
 
 void WindowHost::ReportErrorLine(std::string_view line) {
     impl_->pacer.ThrowIfStopping();

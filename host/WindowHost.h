@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/Host.h"
+#include "port/Host.h"
 
 namespace zavro {
 
@@ -17,8 +17,9 @@ class WindowHost final : public Host {
 public:
     using Show = std::function<int(Host&)>;
 
-    // Opens the window; throws std::runtime_error when there is no display to open it on.
-    WindowHost();
+    // Opens the window; throws std::runtime_error when there is no display to open it on. The
+    // show reads its data files from `data`, which must outlive the host.
+    explicit WindowHost(DataFolder& data);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -31,14 +32,20 @@ public:
     // When the show's first frame reached the window.
     std::optional<std::chrono::steady_clock::time_point> FirstFrameShownAt() const;
 
+    // The display as the last run left it, once that run has ended.
+    const Frame* FinalDisplay() const;
+
     // The Host interface, for the show thread.
+    void AttachDisplay(const FrameSource& display) override;
+    void DetachDisplay() override;
     void WaitRetrace() override;
     void Progress() override;
     std::optional<std::string> TakeKey() override;
     void IdleForKey() override;
     std::int64_t RetraceCount() const override;
     std::int32_t HundredthsSinceMidnight() override;
-    void Trace(std::string_view event, std::string_view fields) override;
+    void Trace(const TraceEvent& event) override;
+    DataFolder& Data() override;
     AudioOutput& Audio() override;
     void ReportErrorLine(std::string_view line) override;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

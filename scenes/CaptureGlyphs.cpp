@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "driver/DemoState.h"
+#include "scenes/SceneState.h"
 #include "scenes/Scenes.h"
 #include "video/Display.h"
 #include "video/Drawing.h"
@@ -30,13 +30,13 @@ void CaptureGlyphs() {
         PrintText(std::string(1, static_cast<char>(code < kFirstPrintable ? ' ' : code)));
     }
 
+    auto& sheet = TheScenes().GlyphSheet;
     int row = -1;
     for (int code = 0; code < 256; ++code) {
         if (code % kCellsPerRow == 0) ++row;
         const int x = (code % kCellsPerRow) * 8;
         const int y = row * 8;
-        const std::span<std::int16_t> slot(GlyphSheet.data() + kGlyphSlotWords * static_cast<std::size_t>(code),
-                                           GlyphSheet.end());
+        const std::span<std::int16_t> slot(sheet.data() + kGlyphSlotWords * static_cast<std::size_t>(code), sheet.end());
         CaptureBlock(x, y, x + 7, y + 7, slot);
     }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "driver/DemoState.h"
+#include "scenes/SineTable.h"
 #include "scenes/Highlights.h"
 #include "scenes/Scenes.h"
 #include "video/Dac.h"

@@ -9,7 +9,7 @@
 #include "scenes/Scenes.h"
 #include "video/Display.h"
 #include "video/Files.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
 #include "video/Text.h"
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/DemoState.h"
 #include "scenes/Highlights.h"
 #include "scenes/Scenes.h"
+#include "sound/Music.h"
 #include "sound/SoundKit.h"
 #include "video/Display.h"
 #include "video/Files.h"
@@ -57,13 +57,13 @@ void FakeCrashScene() {
     SetTextColor(kTextColor);
     PrintLine("Abnormal program termination");
     FadePalette(FadeInFromWhite);
-    if (MusicOn != 0) SndSetMusicVolume(kSilent);
+    if (MusicOn()) SndSetMusicVolume(kSilent);
 
     PrintLine("");
     PrintLine("C:\\dEmO\\zAvRo>");
     WaitRetraces(kPromptPause);
     DiscardPendingKeys();
-    if (MusicOn != 0) SndSetMusicVolume(kFullVolume);
+    if (MusicOn()) SndSetMusicVolume(kFullVolume);
 
     PrintLine("");
     PrintLine("NoT qUiTe FiNiShEd !!!");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "video/Dac.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
 
 namespace zavro {
@@ -23,9 +24,9 @@ void FadeInEntries(std::span<const int> entries) {
         for (const int entry : entries) {
             const auto index = static_cast<std::size_t>(entry);
             SetDacWriteIndex(entry);
-            WriteDacComponent(std::max(0, ShadowRed[index] - level));
-            WriteDacComponent(std::max(0, ShadowGreen[index] - level));
-            WriteDacComponent(std::max(0, ShadowBlue[index] - level));
+            WriteDacComponent(std::max(0, TheMachine().ShadowRed[index] - level));
+            WriteDacComponent(std::max(0, TheMachine().ShadowGreen[index] - level));
+            WriteDacComponent(std::max(0, TheMachine().ShadowBlue[index] - level));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "scenes/Scenes.h"
 #include "video/Display.h"
 #include "video/Files.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
 
 namespace zavro {
@@ -26,9 +27,9 @@ constexpr int kFinalWait = 70;
 void StoreTargets() {
     for (const Target& target : kTargets) {
         const auto entry = static_cast<std::size_t>(target.entry);
-        ShadowRed[entry] = static_cast<std::int16_t>(target.red);
-        ShadowGreen[entry] = static_cast<std::int16_t>(target.green);
-        ShadowBlue[entry] = static_cast<std::int16_t>(target.blue);
+        TheMachine().ShadowRed[entry] = static_cast<std::int16_t>(target.red);
+        TheMachine().ShadowGreen[entry] = static_cast<std::int16_t>(target.green);
+        TheMachine().ShadowBlue[entry] = static_cast<std::int16_t>(target.blue);
     }
 }
 

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "driver/DemoState.h"
 #include "scenes/Highlights.h"
+#include "scenes/SceneState.h"
 #include "scenes/Scenes.h"
+#include "scenes/SineTable.h"
 #include "video/Dac.h"
 #include "video/Display.h"
 #include "video/Drawing.h"
@@ -122,12 +123,13 @@ void AdvanceScroll(ScrollerState& state) {
 // Each slot shows one character of the text riding on the wave. Xor onto the cleared band
 // shows every glyph as it was captured, since the slots never overlap.
 void DrawScroller(ScrollerState& state) {
+    const auto& sheet = TheScenes().GlyphSheet;
     for (int slot = 1; slot <= kSlots; ++slot) {
         int character = slot + state.offset;
         if (character > kTextLength) character -= kTextLength;
         const int top = SineTable[static_cast<std::size_t>(7 * state.phase / 2 + slot)] + kWaveBase;
         const auto code = static_cast<std::uint8_t>(kScrollText[static_cast<std::size_t>(character - 1)]);
-        const std::span<const std::int16_t> glyph(GlyphSheet.data() + kGlyphSlotWords * code, GlyphSheet.end());
+        const std::span<const std::int16_t> glyph(sheet.data() + kGlyphSlotWords * code, sheet.end());
         PutBlock(kGlyphWidth * slot + state.shift, top, glyph, PutAction::Xor);
     }
     ++state.phase;

@@ -1,14 +1,9 @@
 #include "sound/DriverPack.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <stdexcept>
 
 #include "sound/LittleEndian.h"
-#include "video/ReadAt.h"
 
 namespace zavro {
 namespace {
@@ -107,12 +102,16 @@ DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes) {
     return {kDriverReady, image};
 }
 
-DriverLoad ReadDriverImage(const std::string& path, std::int32_t offset) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return {static_cast<std::int16_t>(kDriverFileErrorBase + errno), {}};
+DriverLoad ReadDriverImage(DataFolder& folder, std::string_view name, std::int32_t offset) {
     std::vector<std::uint8_t> bytes(kDriverImageSize);
-    const auto got = offset < 0 ? std::nullopt : ReadAt(descriptor, offset, bytes);
-    ::close(descriptor);
+    std::optional<std::size_t> got;
+    {
+        const DataFileOpening opening = folder.Open(name);
+        if (!opening.file.IsOpen()) {
+            return {static_cast<std::int16_t>(kDriverFileErrorBase + opening.error.value()), {}};
+        }
+        if (offset >= 0) got = opening.file.ReadAt(offset, bytes);
+    }
     if (!got) return {kDriverReadFailure, {}};
     bytes.resize(*got);
     return ParseDriverImage(bytes);

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "port/DataFolder.h"
+
 namespace zavro {
 
 // What the device does to the sound, applied for real when the music is mixed.
@@ -67,8 +69,8 @@ std::vector<std::uint8_t> EncodeDriverImage(const DriverImage& image);
 // the bytes end before the image does.
 DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes);
 
-// Reads the image at `offset` of the file at `path`: 40 plus the system's error number when
-// the file cannot be opened, 11 when it cannot be read, otherwise as ParseDriverImage.
-DriverLoad ReadDriverImage(const std::string& path, std::int32_t offset);
+// Reads the image at `offset` of the data file `name`: 40 plus the system's error number
+// when the file cannot be opened, 11 when it cannot be read, otherwise as ParseDriverImage.
+DriverLoad ReadDriverImage(DataFolder& folder, std::string_view name, std::int32_t offset);
 
 }  // namespace zavro

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-namespace zavro {
-namespace {
-std::int32_t farHeapSize = kFarHeapAtStart;
-}
+#include "sound/SoundState.h"
 
-std::int32_t FarHeapLargestFreeBlock() { return farHeapSize; }
+namespace zavro {
+
+std::int32_t FarHeapLargestFreeBlock() { return TheSound().farHeapSize; }
 
 std::int32_t ResizeFarHeap(std::int32_t change) {
-    const std::int64_t wanted = std::int64_t{farHeapSize} + change;
-    farHeapSize = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, kFarHeapAtStart));
-    return farHeapSize;
+    std::int32_t& size = TheSound().farHeapSize;
+    const std::int64_t wanted = std::int64_t{size} + change;
+    size = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 0, kFarHeapAtStart));
+    return size;
 }
-
-void ResetFarHeap() { farHeapSize = kFarHeapAtStart; }
 
 }  // namespace zavro

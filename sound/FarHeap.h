@@ -21,6 +21,4 @@ std::int32_t FarHeapLargestFreeBlock();
 // Returns the new size.
 std::int32_t ResizeFarHeap(std::int32_t change);
 
-void ResetFarHeap();
-
 }  // namespace zavro

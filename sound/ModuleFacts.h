@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/DemoState.h"
+#include "sound/ModuleHeader.h"
 
 namespace zavro {
 

@@ -7,8 +7,7 @@
 
 #include "sound/SoundKit.h"
 #include "video/Files.h"
-#include "video/HostBinding.h"
-#include "video/ReadAt.h"
+#include "video/Machine.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
@@ -21,11 +20,11 @@ constexpr std::size_t kFramesPerBufferPage = 256;
 constexpr std::int16_t kDeviceSilent = 6;
 
 // The whole file from `offset` on; false when it cannot be read.
-bool ReadRest(int handle, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
+bool ReadRest(const DataFile& file, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
     if (offset < 0) return false;
     std::array<std::uint8_t, 65536> block{};
     for (std::int64_t at = offset;;) {
-        const auto count = ReadAt(handle, at, block);
+        const auto count = file.ReadAt(at, block);
         if (!count) return false;
         bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*count));
         if (*count < block.size()) return true;
@@ -34,6 +33,8 @@ bool ReadRest(int handle, std::int32_t offset, std::vector<std::uint8_t>& bytes)
 }
 
 }  // namespace
+
+ModulePlayerKit::~ModulePlayerKit() { StopOutput(); }
 
 AudioFormat ModulePlayerKit::Format() const {
     const OutputProfile& profile = driver_.profile;
@@ -44,7 +45,7 @@ AudioFormat ModulePlayerKit::Format() const {
 std::int16_t ModulePlayerKit::LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting,
                                          std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) {
     UnloadDriver();
-    const DriverLoad load = ReadDriverImage(ResolveDataFileName(fileName), offset);
+    const DriverLoad load = ReadDriverImage(ActiveHost().Data(), fileName, offset);
     if (load.code != kDriverReady) return load.code;
 
     // From here on the driver is in memory: whatever it answers, the program's end unloads it.
@@ -68,8 +69,9 @@ std::int16_t ModulePlayerKit::LoadModule(std::int16_t handle, std::int32_t offse
                                          std::span<std::uint8_t, kModuleHeaderSize> header) {
     std::unique_ptr<ModuleDecoder> decoder;
     try {
+        const DataFile* file = FileOfHandle(handle);
         std::vector<std::uint8_t> bytes;
-        if (!ReadRest(handle, offset, bytes)) return kModuleCorrupt;
+        if (file == nullptr || !ReadRest(*file, offset, bytes)) return kModuleCorrupt;
         const std::int16_t status = ModuleDecoder::Load(bytes, decoder);
         if (status != kModuleLoaded) return status;
     } catch (const std::bad_alloc&) {
@@ -165,16 +167,6 @@ void ModulePlayerKit::Render(std::span<std::int16_t> samples) {
         stage_.Process(mix, samples.subspan(done, count), volume_);
         done += count;
     }
-}
-
-void ModulePlayerKit::Reset() {
-    const std::lock_guard lock(mutex_);
-    module_.reset();
-    playing_ = false;
-    driverLoaded_ = false;
-    driverReady_ = false;
-    output_ = nullptr;
-    volume_ = kMaxMusicVolume;
 }
 
 }  // namespace zavro

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "host/AudioOutput.h"
+#include "port/AudioOutput.h"
 #include "sound/DriverPack.h"
 #include "sound/ModuleDecoder.h"
 #include "sound/OutputStage.h"
@@ -20,6 +20,12 @@ namespace zavro {
 
 class ModulePlayerKit final : public SoundKitBackend, public AudioSource {
 public:
+    ModulePlayerKit() = default;
+    // Stops the sound device first: it must not pull sound from a kit that is going.
+    ~ModulePlayerKit() override;
+    ModulePlayerKit(const ModulePlayerKit&) = delete;
+    ModulePlayerKit& operator=(const ModulePlayerKit&) = delete;
+
     std::int16_t LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting, std::int16_t size,
                             std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) override;
     std::int16_t LoadModule(std::int16_t handle, std::int32_t offset,
@@ -33,10 +39,6 @@ public:
     void UnloadDriver() override;
 
     void Render(std::span<std::int16_t> samples) override;
-
-    // Forgets everything, as at program start, without touching an output: the host that
-    // owned it may be gone.
-    void Reset();
 
 private:
     AudioFormat Format() const;

@@ -1,68 +1,56 @@
 #include "sound/SoundKit.h"
 
-#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "host/TraceJson.h"
-#include "sound/ModulePlayerKit.h"
 #include "sound/SoundKitBackend.h"
-#include "video/HostBinding.h"
+#include "sound/SoundState.h"
+#include "video/Machine.h"
 
 namespace zavro {
 namespace {
 
-ModulePlayerKit& Player() {
-    static ModulePlayerKit player;
-    return player;
+SoundKitBackend& Backend() {
+    SoundState& sound = TheSound();
+    return sound.standIn != nullptr ? *sound.standIn : sound.player;
 }
 
-SoundKitBackend* standIn = nullptr;
+// One argument of a traced call.
+TraceScalar Arg(std::int64_t value) { return value; }
+TraceScalar Arg(std::string_view text) { return std::string(text); }
 
-SoundKitBackend& Backend() { return standIn != nullptr ? *standIn : Player(); }
-
-// One argument of a traced call, already written as JSON.
-std::string Json(long long value) { return std::to_string(value); }
-
-std::string Json(std::string_view text) { return JsonString(text); }
-
-void TraceCall(std::string_view op, std::initializer_list<std::string> args, std::optional<long long> result = std::nullopt) {
-    std::string fields = "\"op\":" + JsonString(op) + ",\"args\":[";
-    bool first = true;
-    for (const std::string& arg : args) {
-        if (!first) fields += ',';
-        fields += arg;
-        first = false;
-    }
-    fields += ']';
-    if (result) fields += ",\"result\":" + std::to_string(*result);
-    ActiveHost().Trace("sound", fields);
+void TraceCall(std::string_view op, std::vector<TraceScalar> args, std::optional<std::int64_t> result = std::nullopt) {
+    TraceEvent event{"sound", {}};
+    event.With("op", std::string(op)).With("args", std::move(args));
+    if (result) event.With("result", *result);
+    ActiveHost().Trace(event);
 }
 
 }  // namespace
 
-void UseSoundKitBackend(SoundKitBackend* backend) { standIn = backend; }
+void UseSoundKitBackend(SoundKitBackend* backend) { TheSound().standIn = backend; }
 
 std::int16_t SndLoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting, std::int16_t size,
                            std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) {
-    const std::initializer_list<std::string> args = {Json(fileName), Json(offset), Json(setting), Json(size),
-                                                     Json(baseIo),   Json(irq),    Json(dma)};
+    std::vector<TraceScalar> args = {Arg(fileName), Arg(offset), Arg(setting), Arg(size),
+                                                     Arg(baseIo),   Arg(irq),    Arg(dma)};
     const std::int16_t code = Backend().LoadDriver(fileName, offset, setting, size, baseIo, irq, dma);
-    TraceCall("SndLoadDriver", args, code);
+    TraceCall("SndLoadDriver", std::move(args), code);
     return code;
 }
 
 std::int16_t SndLoadModule(std::int16_t handle, std::int32_t offset, std::int16_t& status,
                            std::span<std::uint8_t, kModuleHeaderSize> header) {
-    const std::initializer_list<std::string> args = {Json(handle), Json(offset), Json(status), Json("ModuleHeader")};
+    std::vector<TraceScalar> args = {Arg(handle), Arg(offset), Arg(status), Arg("ModuleHeader")};
     status = Backend().LoadModule(handle, offset, header);
-    TraceCall("SndLoadModule", args, status);
+    TraceCall("SndLoadModule", std::move(args), status);
     return status;
 }
 
 std::int16_t SndStartOutput(std::uint8_t channels, std::uint8_t amplification) {
     const std::int16_t result = Backend().StartOutput(channels, amplification);
-    TraceCall("SndStartOutput", {Json(channels), Json(amplification)}, result);
+    TraceCall("SndStartOutput", {Arg(channels), Arg(amplification)}, result);
     return result;
 }
 
@@ -73,7 +61,7 @@ void SndPlayMusic() {
 
 std::uint8_t SndSetMusicVolume(std::uint8_t volume) {
     const std::uint8_t result = Backend().SetMusicVolume(volume);
-    TraceCall("SndSetMusicVolume", {Json(volume)}, result);
+    TraceCall("SndSetMusicVolume", {Arg(volume)}, result);
     return result;
 }
 
@@ -95,11 +83,6 @@ void SndFreeModule() {
 void SndUnloadDriver() {
     Backend().UnloadDriver();
     TraceCall("SndUnloadDriver", {});
-}
-
-void ResetSoundKit() {
-    standIn = nullptr;
-    Player().Reset();
 }
 
 }  // namespace zavro

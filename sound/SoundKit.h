@@ -19,7 +19,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/DemoState.h"
+#include "sound/ModuleHeader.h"
 
 namespace zavro {
 
@@ -40,8 +40,5 @@ void SndStopOutput();
 void SndFreeModule();
 // Shuts everything the driver runs down and unloads it; nothing when no driver is loaded.
 void SndUnloadDriver();
-
-// Nothing loaded and no music, as at program start; the module player is the kit again.
-void ResetSoundKit();
 
 }  // namespace zavro

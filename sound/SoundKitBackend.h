@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "driver/DemoState.h"
+#include "sound/ModuleHeader.h"
 
 namespace zavro {
 
@@ -28,7 +28,7 @@ public:
     virtual void UnloadDriver() = 0;
 };
 
-// Puts `backend` behind the Snd operations until ResetSoundKit; nullptr puts the module
+// Puts `backend` behind the Snd operations for the rest of the run; nullptr puts the module
 // player back.
 void UseSoundKitBackend(SoundKitBackend* backend);
 

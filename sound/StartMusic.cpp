@@ -4,13 +4,13 @@
 #include <span>
 #include <string>
 
-#include "driver/DemoState.h"
 #include "sound/FarHeap.h"
 #include "sound/SoundKit.h"
+#include "sound/SoundState.h"
 #include "sound/StartupMessages.h"
 #include "video/Display.h"
 #include "video/Files.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/RuntimeError.h"
 #include "video/Text.h"
 
@@ -34,15 +34,18 @@ constexpr std::int16_t kOutOfMemory = 4;
 
 }  // namespace
 
-void StartMusic(std::string_view moduleFileName, std::int16_t& outputByte) {
-    if (MusicOn != 0) MusicStopSequence();
+bool MusicOn() { return TheSound().MusicOn; }
+
+void StartMusic(std::string_view moduleFileName, std::int32_t driverOffset, std::int16_t& outputByte) {
+    SoundState& sound = TheSound();
+    if (sound.MusicOn) MusicStopSequence();
 
     ResizeFarHeap(kMemoryKeptByProgram - FarHeapLargestFreeBlock());
 
     std::int16_t baseIo = -1;
     std::uint8_t irq = 255;
     std::uint8_t dma = 255;
-    const std::int16_t code = SndLoadDriver(kDriverPack, DriverOffset, kDriverSetting, kDriverBufferSize, baseIo, irq, dma);
+    const std::int16_t code = SndLoadDriver(kDriverPack, driverOffset, kDriverSetting, kDriverBufferSize, baseIo, irq, dma);
     if (code != 0) Fail(DriverErrorLine(code));
 
     const int fileNumber = FreeFileNumber();
@@ -50,7 +53,7 @@ void StartMusic(std::string_view moduleFileName, std::int16_t& outputByte) {
     const auto handle = static_cast<std::int16_t>(FileHandle(fileNumber));
 
     std::int16_t status = 0;
-    SndLoadModule(handle, 0, status, ModuleHeader);
+    SndLoadModule(handle, 0, status, sound.ModuleHeader);
     if (status != 0) {
         if (status == kOutOfMemory) {
             SndUnloadDriver();
@@ -59,14 +62,14 @@ void StartMusic(std::string_view moduleFileName, std::int16_t& outputByte) {
         Fail(ModuleErrorLine(status));
     }
 
-    const auto channelMap = std::span(ModuleHeader).subspan(kChannelMapOffset, kChannelMapSize);
+    const auto channelMap = std::span(sound.ModuleHeader).subspan(kChannelMapOffset, kChannelMapSize);
     const auto channels = std::count_if(channelMap.begin(), channelMap.end(), [](std::uint8_t entry) { return entry != kUnusedChannel; });
 
     CloseAllFiles();
     SndStartOutput(static_cast<std::uint8_t>(channels), static_cast<std::uint8_t>(outputByte & 0xFF));
     SndPlayMusic();
     SndSetMusicVolume(63);
-    MusicOn = -1;
+    sound.MusicOn = true;
 }
 
 }  // namespace zavro

@@ -6,23 +6,35 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 
-#include "driver/Program.h"
-#include "video/BiosTables.h"
+#include "port/BiosTables.h"
+#include "tools/TraceJsonLines.h"
 #include "video/Display.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
 #include "video/RuntimeError.h"
 
 namespace zavro::testing {
 
-ShowTest::ShowTest() {
-    BindHost(&host);
-    ResetProgramState();
+void DataFiles::WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    folder_.Write(name, bytes);
 }
 
-ShowTest::~ShowTest() { BindHost(nullptr); }
+std::vector<std::uint8_t> DataFiles::ReadFile(const std::string& name) const {
+    auto bytes = folder_.Read(name);
+    if (!bytes) throw std::runtime_error("no data file " + name);
+    return std::move(*bytes);
+}
+
+void DataFiles::CopyGeneratedFile(const std::string& name) const { folder_.Write(name, ReadGeneratedFile(name)); }
+
+std::vector<std::string> DataFiles::CopyGeneratedFiles() const {
+    std::vector<std::string> names = GeneratedFileNames();
+    for (const std::string& name : names) CopyGeneratedFile(name);
+    return names;
+}
 
 int ShowTest::ExitStatusOf(const std::function<void()>& routine) {
     host.AddKey({"k", host.RetraceCount() + 1000});
@@ -38,15 +50,15 @@ int ShowTest::ExitStatusOf(const std::function<void()>& routine) {
 }
 
 std::array<int, 3> ShowTest::DacEntry(int entry) const {
-    Frame frame;
-    CaptureFrame(frame);
+    const auto& dac = DacContents();
     const auto base = static_cast<std::size_t>(entry * 3);
-    return {frame.dac[base], frame.dac[base + 1], frame.dac[base + 2]};
+    return {dac[base], dac[base + 1], dac[base + 2]};
 }
 
 std::array<int, 3> ShowTest::ShadowEntry(int entry) {
+    const Machine& machine = TheMachine();
     const auto e = static_cast<std::size_t>(entry);
-    return {ShadowRed[e], ShadowGreen[e], ShadowBlue[e]};
+    return {machine.ShadowRed[e], machine.ShadowGreen[e], machine.ShadowBlue[e]};
 }
 
 FrameLog::FrameLog(HeadlessHost& host) : host_(host) { Attach({}); }
@@ -91,13 +103,10 @@ ScratchDirectory::ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zavro-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
     path_ = pattern;
-    previous_ = std::filesystem::current_path().string();
-    std::filesystem::current_path(path_);
 }
 
 ScratchDirectory::~ScratchDirectory() {
     std::error_code error;
-    std::filesystem::current_path(previous_, error);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
     std::filesystem::remove_all(path_, error);
 }
@@ -119,14 +128,28 @@ void ScratchDirectory::CopyGeneratedFile(const std::string& name) const {
 }
 
 std::vector<std::string> ScratchDirectory::CopyGeneratedFiles() const {
+    std::vector<std::string> names = GeneratedFileNames();
+    for (const std::string& name : names) CopyGeneratedFile(name);
+    return names;
+}
+
+std::vector<std::string> GeneratedFileNames() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(BinDirectory())) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("ZAVRO.0", 0) == 0) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names) CopyGeneratedFile(name);
     return names;
+}
+
+std::string TraceFields(const TraceEvent& event) {
+    // The recorder writes {"retrace":N,"event":"E",FIELDS} and a line end.
+    std::string prefix = TraceJsonLine(0, TraceEvent{event.event, {}});
+    prefix.resize(prefix.size() - 2);
+    const std::string line = TraceJsonLine(0, event);
+    if (line.size() <= prefix.size() + 2) return {};
+    return line.substr(prefix.size() + 1, line.size() - prefix.size() - 3);
 }
 
 void SceneTest::RunLogged(void (*scene)(), const std::vector<std::int64_t>& wanted) {
@@ -203,13 +226,21 @@ std::string TextAtCells(const Frame& frame, int row, int column, int count, int 
     return text;
 }
 
-std::string TextScreenRow(int row) {
+namespace {
+
+std::string TextRowOf(std::span<const std::uint8_t> cells, int row) {
     std::string text;
     for (int column = 1; column <= 80; ++column) {
-        text += static_cast<char>(TextMemory[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
+        text += static_cast<char>(cells[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)]);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
+
+}  // namespace
+
+std::string TextScreenRow(int row) { return TextRowOf(TheMachine().TextMemory, row); }
+
+std::string TextScreenRow(const Frame& frame, int row) { return TextRowOf(frame.textCells, row); }
 
 std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump) {
     std::uint64_t hash = 14695981039346656037ull;

@@ -14,17 +14,48 @@
 #include <string>
 #include <vector>
 
-#include "host/Frame.h"
+#include "driver/ShowRun.h"
 #include "host/HeadlessHost.h"
+#include "host/MemoryDataFolder.h"
+#include "host/PosixDataFolder.h"
+#include "port/Frame.h"
 
 namespace zavro::testing {
 
-// Binds a fresh headless host and resets all state, as at program start (the start-up
-// 80-column text screen is current; call SelectGraphicsScreen for the graphics screen).
+// The show's data files for a test, in memory: what a test writes here is what the show
+// reads, and what the show creates can be read back.
+class DataFiles {
+public:
+    explicit DataFiles(MemoryDataFolder& folder) : folder_(folder) {}
+    void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    // The bytes under exactly `name`; throws std::runtime_error when there is no such file.
+    std::vector<std::uint8_t> ReadFile(const std::string& name) const;
+    bool Has(const std::string& name) const { return folder_.Read(name).has_value(); }
+    void Remove(const std::string& name) const { folder_.Remove(name); }
+    // Copies in a data file the build generated, such as "ZAVRO.005".
+    void CopyGeneratedFile(const std::string& name) const;
+    // Copies in every generated data file; returns their names.
+    std::vector<std::string> CopyGeneratedFiles() const;
+
+private:
+    MemoryDataFolder& folder_;
+};
+
+// A fresh run of the show on a headless host whose data folder is in memory and empty: the
+// machine as at program start (the start-up 80-column text screen is current; call
+// SelectGraphicsScreen for the graphics screen).
 class ShowTest : public ::testing::Test {
 protected:
-    ShowTest();
-    ~ShowTest() override;
+    ShowTest() : ShowTest(memoryFolder) {}
+    // The show reads its data files from `folder` instead; `files` still writes to the
+    // in-memory one.
+    explicit ShowTest(DataFolder& folder) : host(folder) { run.emplace(host); }
+
+    // Ends the run and starts a fresh one on the same host and data files.
+    void RestartRun() {
+        run.reset();
+        run.emplace(host);
+    }
 
     // Runs `routine`, which is expected to end the program; returns the exit status. A key
     // is scripted to answer an error report.
@@ -36,7 +67,10 @@ protected:
     // The ShadowPalette entry `entry` as (r, g, b) now.
     static std::array<int, 3> ShadowEntry(int entry);
 
+    MemoryDataFolder memoryFolder;
+    DataFiles files{memoryFolder};
     HeadlessHost host;
+    std::optional<ShowRun> run;
 };
 
 // Keeps the DAC of every frame handed over while it is attached, and whole frames: all of
@@ -66,11 +100,14 @@ private:
     std::map<std::int64_t, Frame> frames_;
 };
 
-// A folder of its own for a test, made the working directory while the object lives.
+// A folder of its own on disk for a test, removed with everything in it when the object
+// goes. The working directory is left alone.
 class ScratchDirectory {
 public:
     ScratchDirectory();
     ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     std::string Path() const { return path_; }
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> ReadFile(const std::string& name) const;
@@ -81,18 +118,30 @@ public:
 
 private:
     std::string path_;
-    std::string previous_;
 };
 
-// A scene's suite: its data files go to `scratch`, and `log` watches the last run.
+// A folder on disk and the data folder over it: a base class placed before ShowTest, so the
+// show can read from it as the programs do (ShowTest(disk)).
+struct FolderOnDisk {
+    ScratchDirectory folder;
+    PosixDataFolder disk{folder.Path()};
+};
+
+// A scene's suite: `log` watches the last run.
 class SceneTest : public ShowTest {
 protected:
     // Runs `scene`, keeping the DAC of every frame and the whole frames of `wanted`.
     void RunLogged(void (*scene)(), const std::vector<std::int64_t>& wanted);
 
-    ScratchDirectory scratch;
     std::optional<FrameLog> log;
 };
+
+// The names of every data file the build generated, in order.
+std::vector<std::string> GeneratedFileNames();
+
+// A trace event's fields as the recorder writes them, without the retrace and the name:
+// "\"op\":\"open\",\"name\":\"ZAVRO.005\"".
+std::string TraceFields(const TraceEvent& event);
 
 // Where the build put the programs and the generated data files.
 std::string BinDirectory();
@@ -120,8 +169,10 @@ char GlyphAt(const Frame& frame, int left, int top, int colour);
 // The same for `count` text cells from (row, column), both counted from 1.
 std::string TextAtCells(const Frame& frame, int row, int column, int count, int colour);
 
-// The characters of a row of the 80-column text screen now, without the blanks at its end.
+// The characters of a row of the 80-column text screen now, or in `frame`, without the
+// blanks at its end.
 std::string TextScreenRow(int row);
+std::string TextScreenRow(const Frame& frame, int row);
 
 // The hash a recording gives a frame: FNV-1a 64 over the bytes of its dump after the magic.
 std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump);

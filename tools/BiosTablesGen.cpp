@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
         std::ostringstream out;
         out << "// Generated from " << argv[1] << " by zavro-biostables; do not edit.\n"
-            << "#include \"video/BiosTables.h\"\n\nnamespace zavro {\n\n";
+            << "#include \"port/BiosTables.h\"\n\nnamespace zavro {\n\n";
         WriteArray(out, "Font8x8", font8);
         WriteArray(out, "Font8x16", font16);
         WriteArray(out, "TextModePalette", textPalette);

@@ -1,11 +1,14 @@
 // zavro-record: plays the show headless, as fast as the machine allows, for tests and capture.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/DataLocation.h"
+#include "host/PosixDataFolder.h"
 #include "tools/RecordOptions.h"
 #include "tools/Recorder.h"
 
@@ -15,8 +18,17 @@ int main(int argc, char** argv) {
         std::cout << zavro::kRecordUsage;
         return 0;
     }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "zavro-record " << ZAVRO_VERSION << '\n';
+        return 0;
+    }
     try {
-        zavro::Recorder recorder(zavro::ParseRecordOptions(arguments));
+        zavro::RecordOptions options = zavro::ParseRecordOptions(arguments);
+        const zavro::DataLocationChoice location =
+            zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
+        if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
+        zavro::PosixDataFolder data(location.folder);
+        zavro::Recorder recorder(std::move(options), data);
         return recorder.Run(std::cout, std::cerr);
     } catch (const std::invalid_argument& error) {
         std::cerr << "zavro-record: " << error.what() << '\n' << zavro::kRecordUsage;

@@ -10,8 +10,9 @@ namespace zavro {
 
 const char* const kRecordUsage =
     "usage: zavro-record [--keys LIST] [--until N] [--shot N:FILE]... [--dump N:FILE]...\n"
-    "                    [--hashes FILE] [--trace FILE] [--wav FILE]\n"
-    "Runs the show headless from the current directory.\n"
+    "                    [--hashes FILE] [--trace FILE] [--wav FILE] [--data DIR]\n"
+    "       zavro-record --help | --version\n"
+    "Runs the show headless, in virtual time: the same options give the same output every run.\n"
     "  --keys LIST    comma-separated keys, each a character or a name (esc, enter, space,\n"
     "                 comma, up, down, left, right, f1..f12), with @N to press it at retrace N\n"
     "  --until N      stop after the frame at retrace N\n"
@@ -19,7 +20,11 @@ const char* const kRecordUsage =
     "  --dump N:FILE  write the raw display state of the frame at retrace N\n"
     "  --hashes FILE  write one line 'N HASH' per retrace\n"
     "  --trace FILE   write the show's events as JSON lines\n"
-    "  --wav FILE     write the music as 16-bit PCM, aligned to the retraces of the run\n";
+    "  --wav FILE     write the music as 16-bit PCM, aligned to the retraces of the run\n"
+    "  --data DIR     read the data files from DIR (by default: the current directory when it\n"
+    "                 holds them, else the folder installed with the program)\n"
+    "Exit status: the show's (0 at its end, a fatal report's error code such as 53), 1 for an\n"
+    "error, 2 for a wrong command line, 3 when the show waits for a key and none is left.\n";
 
 namespace {
 
@@ -109,6 +114,8 @@ RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments) {
             options.tracePath = value();
         } else if (option == "--wav") {
             options.wavPath = value();
+        } else if (option == "--data") {
+            options.dataFolder = value();
         } else {
             throw std::invalid_argument("unknown option '" + option + "'");
         }

@@ -18,6 +18,7 @@ struct RecordOptions {
     std::string hashesPath;
     std::string tracePath;
     std::string wavPath;
+    std::optional<std::string> dataFolder;
 };
 
 // Parses the command line; throws std::invalid_argument with a message for the user.

@@ -4,7 +4,7 @@
 
 #include "driver/Program.h"
 #include "host/PngWriter.h"
-#include "video/Display.h"
+#include "tools/TraceJsonLines.h"
 
 namespace zavro {
 namespace {
@@ -19,9 +19,9 @@ std::ofstream OpenOutput(const std::string& path) {
 
 }  // namespace
 
-Recorder::Recorder(RecordOptions options)
+Recorder::Recorder(RecordOptions options, DataFolder& data)
     : options_(std::move(options)),
-      host_(options_.keys),
+      host_(data, options_.keys),
       hashes_(OpenOutput(options_.hashesPath)),
       trace_(OpenOutput(options_.tracePath)) {
     if (options_.until) host_.StopAfterRetrace(*options_.until);
@@ -36,15 +36,13 @@ Recorder::Recorder(RecordOptions options)
         });
     }
     if (trace_.is_open()) {
-        host_.SetTraceObserver([this](std::int64_t retrace, std::string_view event, std::string_view fields) {
-            OnTrace(retrace, event, fields);
-        });
+        host_.SetTraceObserver([this](std::int64_t retrace, const TraceEvent& event) { OnTrace(retrace, event); });
     }
 }
 
 void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
     if (hashes_.is_open()) {
-        hashes_ << retrace << ' ' << HashText(hasher_.Hash(frame, VideoMemoryChangeCount())) << '\n';
+        hashes_ << retrace << ' ' << HashText(hasher_.Hash(frame, host_.VideoMemoryChanges())) << '\n';
     }
     for (auto [shot, end] = options_.shots.equal_range(retrace); shot != end; ++shot) {
         RenderFrame(frame, image_);
@@ -55,11 +53,7 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
     }
 }
 
-void Recorder::OnTrace(std::int64_t retrace, std::string_view event, std::string_view fields) {
-    trace_ << "{\"retrace\":" << retrace << ",\"event\":\"" << event << '"';
-    if (!fields.empty()) trace_ << ',' << fields;
-    trace_ << "}\n";
-}
+void Recorder::OnTrace(std::int64_t retrace, const TraceEvent& event) { trace_ << TraceJsonLine(retrace, event); }
 
 int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     const ProgramResult result = RunProgram(host_);

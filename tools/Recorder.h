@@ -14,14 +14,15 @@ namespace zavro {
 // Runs the show on the headless host and writes what the options ask for.
 class Recorder {
 public:
-    explicit Recorder(RecordOptions options);
+    // The show reads its data files from `data`, which must outlive the recorder.
+    Recorder(RecordOptions options, DataFolder& data);
 
     // Returns the show's exit status; writes the closing line to `summary`.
     int Run(std::ostream& summary, std::ostream& errors);
 
 private:
     void OnFrame(std::int64_t retrace, const Frame& frame);
-    void OnTrace(std::int64_t retrace, std::string_view event, std::string_view fields);
+    void OnTrace(std::int64_t retrace, const TraceEvent& event);
 
     RecordOptions options_;
     HeadlessHost host_;

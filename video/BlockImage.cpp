@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "video/Display.h"
+#include "video/Machine.h"
 #include "video/Drawing.h"
 #include "video/RuntimeError.h"
 
@@ -56,7 +57,7 @@ void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> destin
     std::size_t index = kBlockHeaderBytes;
     for (int y = top; y < top + height; ++y) {
         for (int x = left; x < left + width; ++x) {
-            StoreByte(destination, index++, VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)]);
+            StoreByte(destination, index++, TheMachine().VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)]);
         }
     }
 }
@@ -73,7 +74,7 @@ void PutBlock(int x, int y, std::span<const std::int16_t> image, PutAction actio
     std::size_t index = kBlockHeaderBytes;
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
-            auto& pixel = VideoMemory[static_cast<std::size_t>(row * kScreenWidth + column)];
+            auto& pixel = TheMachine().VideoMemory[static_cast<std::size_t>(row * kScreenWidth + column)];
             pixel = Combine(pixel, ByteOf(image, index++), action);
         }
     }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "video/Display.h"
+#include "video/Machine.h"
 #include "video/Drawing.h"
 #include "video/RuntimeError.h"
 
@@ -36,7 +37,7 @@ struct Arc {
 
 void PlotClipped(int x, int y, int color) {
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) {
-        VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(color & 0xFF);
+        TheMachine().VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(color & 0xFF);
     }
 }
 

@@ -2,50 +2,43 @@
 
 #include <algorithm>
 
-#include "video/BiosTables.h"
-#include "video/Display.h"
+#include "port/BiosTables.h"
+#include "video/Machine.h"
 
 namespace zavro {
-namespace {
 
-std::array<std::uint8_t, kDacSize> dacEntries{};
-int writePosition = 0;  // component position 0..767: entry * 3 + colour
-int readPosition = 0;
+void DacState::LoadDefault(Screen screen) {
+    entries.fill(0);
+    if (screen == Screen::Graphics) {
+        std::copy(GraphicsModePalette.begin(), GraphicsModePalette.end(), entries.begin());
+    } else {
+        std::copy(TextModePalette.begin(), TextModePalette.end(), entries.begin());
+    }
+}
 
-}  // namespace
-
-void SetDacWriteIndex(int index) { writePosition = (index & 0xFF) * 3; }
+void SetDacWriteIndex(int index) { TheMachine().dac.writePosition = (index & 0xFF) * 3; }
 
 void WriteDacComponent(int value) {
-    dacEntries[static_cast<std::size_t>(writePosition)] = static_cast<std::uint8_t>(value & 0x3F);
-    writePosition = (writePosition + 1) % kDacSize;
+    DacState& dac = TheMachine().dac;
+    dac.entries[static_cast<std::size_t>(dac.writePosition)] = static_cast<std::uint8_t>(value & 0x3F);
+    dac.writePosition = (dac.writePosition + 1) % kDacSize;
     NoteDisplayChange();
 }
 
-void SetDacReadIndex(int index) { readPosition = (index & 0xFF) * 3; }
+void SetDacReadIndex(int index) { TheMachine().dac.readPosition = (index & 0xFF) * 3; }
 
 int ReadDacComponent() {
-    const int value = dacEntries[static_cast<std::size_t>(readPosition)];
-    readPosition = (readPosition + 1) % kDacSize;
+    DacState& dac = TheMachine().dac;
+    const int value = dac.entries[static_cast<std::size_t>(dac.readPosition)];
+    dac.readPosition = (dac.readPosition + 1) % kDacSize;
     return value;
 }
 
-const std::array<std::uint8_t, kDacSize>& DacContents() { return dacEntries; }
+const std::array<std::uint8_t, kDacSize>& DacContents() { return TheMachine().dac.entries; }
 
 void LoadDefaultPalette(Screen screen) {
-    dacEntries.fill(0);
-    if (screen == Screen::Graphics) {
-        std::copy(GraphicsModePalette.begin(), GraphicsModePalette.end(), dacEntries.begin());
-    } else {
-        std::copy(TextModePalette.begin(), TextModePalette.end(), dacEntries.begin());
-    }
+    TheMachine().dac.LoadDefault(screen);
     NoteDisplayChange();
-}
-
-void ResetDac() {
-    dacEntries.fill(0);
-    writePosition = 0;
-    readPosition = 0;
 }
 
 }  // namespace zavro

@@ -6,9 +6,18 @@
 #include <array>
 #include <cstdint>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 namespace zavro {
+
+struct DacState {
+    std::array<std::uint8_t, kDacSize> entries{};
+    int writePosition = 0;  // component position 0..767: entry * 3 + colour
+    int readPosition = 0;
+
+    // The adapter's power-on palette for a screen, as every screen switch loads it.
+    void LoadDefault(Screen screen);
+};
 
 void SetDacWriteIndex(int index);
 void WriteDacComponent(int value);
@@ -18,9 +27,7 @@ int ReadDacComponent();
 // The DAC's 768 components, entry after entry, for the display and for checks.
 const std::array<std::uint8_t, kDacSize>& DacContents();
 
-// The adapter's power-on palette for a screen, as every screen switch loads it.
+// Loads the default palette of `screen` into the DAC.
 void LoadDefaultPalette(Screen screen);
-
-void ResetDac();
 
 }  // namespace zavro

@@ -2,138 +2,93 @@
 
 #include <algorithm>
 
-#include "video/Dac.h"
-#include "video/HostBinding.h"
-#include "video/RuntimeError.h"
+#include "video/Machine.h"
 
 namespace zavro {
-
-std::array<std::uint8_t, kVideoMemorySize> VideoMemory{};
-std::array<std::uint8_t, kTextMemorySize> TextMemory{};
-TextCursorPosition TextCursor{};
-
 namespace {
 
 constexpr std::uint8_t kBlank = ' ';
-constexpr int kDefaultTextColor = 7;
 constexpr int kDefaultGraphicsColor = 15;
-
-Screen currentScreen = Screen::Text80;
-Screen startupScreen = Screen::Text80;
-int textColor = kDefaultTextColor;
-std::uint64_t displayChanges = 0;
-std::uint64_t videoMemoryChanges = 0;
-
-void BlankTextMemory() {
-    for (std::size_t cell = 0; cell < TextMemory.size(); cell += 2) {
-        TextMemory[cell] = kBlank;
-        TextMemory[cell + 1] = kDefaultTextColor;
-    }
-}
 
 }  // namespace
 
-Screen CurrentScreen() { return currentScreen; }
-Screen StartupScreen() { return startupScreen; }
-int TextWidth() { return ScreenColumns(currentScreen); }
-int CurrentTextColor() { return textColor; }
+std::array<std::uint8_t, kTextMemorySize> BlankTextMemory() {
+    std::array<std::uint8_t, kTextMemorySize> cells{};
+    for (std::size_t cell = 0; cell < cells.size(); cell += 2) {
+        cells[cell] = kBlank;
+        cells[cell + 1] = kDefaultTextColor;
+    }
+    return cells;
+}
+
+Screen CurrentScreen() { return TheMachine().display.screen; }
+Screen StartupScreen() { return TheMachine().display.startupScreen; }
+int TextWidth() { return ScreenColumns(CurrentScreen()); }
+int CurrentTextColor() { return TheMachine().display.textColor; }
 void StoreTextColor(int color) {
-    textColor = color;
+    TheMachine().display.textColor = color;
     NoteDisplayChange();
 }
 
 void SwitchScreen(Screen screen) {
-    currentScreen = screen;
+    Machine& machine = TheMachine();
+    machine.display.screen = screen;
     if (screen == Screen::Graphics) {
-        VideoMemory.fill(0);
-        textColor = kDefaultGraphicsColor;
+        machine.VideoMemory.fill(0);
+        machine.display.textColor = kDefaultGraphicsColor;
     } else {
-        BlankTextMemory();
-        textColor = kDefaultTextColor;
+        machine.TextMemory = BlankTextMemory();
+        machine.display.textColor = kDefaultTextColor;
     }
     LoadDefaultPalette(screen);
-    TextCursor = {};
+    machine.TextCursor = {};
     NoteVideoMemoryChange();
     NoteTextMemoryChange();
 }
 
 void SelectGraphicsScreen() {
-    if (currentScreen != Screen::Graphics) SwitchScreen(Screen::Graphics);
+    if (CurrentScreen() != Screen::Graphics) SwitchScreen(Screen::Graphics);
 }
 
 void SelectTextScreen() {
-    if (currentScreen == Screen::Graphics) SwitchScreen(Screen::Text40);
+    if (CurrentScreen() == Screen::Graphics) SwitchScreen(Screen::Text40);
 }
 
 void SetTextWidth(int columns) {
     // The show only ever asks for 80 columns; other widths are not modes it can show.
     if (columns != 80) FatalRuntimeError(kIllegalFunctionCall);
-    if (currentScreen != Screen::Text80) SwitchScreen(Screen::Text80);
+    if (CurrentScreen() != Screen::Text80) SwitchScreen(Screen::Text80);
 }
 
 void ClearScreen() {
-    if (currentScreen == Screen::Graphics) {
-        std::fill_n(VideoMemory.begin(), kVisibleBytes, std::uint8_t{0});
+    Machine& machine = TheMachine();
+    if (machine.display.screen == Screen::Graphics) {
+        std::fill_n(machine.VideoMemory.begin(), kVisibleBytes, std::uint8_t{0});
         NoteVideoMemoryChange();
     } else {
-        BlankTextMemory();
+        machine.TextMemory = BlankTextMemory();
         NoteTextMemoryChange();
     }
-    TextCursor = {};
+    machine.TextCursor = {};
 }
 
 void RequireGraphicsScreen() {
-    if (currentScreen != Screen::Graphics) FatalRuntimeError(kIllegalFunctionCall);
+    if (CurrentScreen() != Screen::Graphics) FatalRuntimeError(kIllegalFunctionCall);
 }
 
-void NoteDisplayChange() { ++displayChanges; }
+void NoteDisplayChange() { ++TheMachine().display.changes; }
 
 void NoteVideoMemoryChange() {
-    ++videoMemoryChanges;
-    ++displayChanges;
-    ActiveHost().Progress();
+    Machine& machine = TheMachine();
+    ++machine.display.videoMemoryChanges;
+    ++machine.display.changes;
+    machine.host.Progress();
 }
 
 void NoteTextMemoryChange() {
-    ++displayChanges;
-    ActiveHost().Progress();
-}
-
-std::uint64_t DisplayChangeCount() { return displayChanges; }
-std::uint64_t VideoMemoryChangeCount() { return videoMemoryChanges; }
-
-void ResetDisplay() {
-    currentScreen = Screen::Text80;
-    startupScreen = Screen::Text80;
-    VideoMemory.fill(0);
-    BlankTextMemory();
-    TextCursor = {};
-    textColor = kDefaultTextColor;
-    ResetDac();
-    LoadDefaultPalette(Screen::Text80);
-    ++displayChanges;
-    ++videoMemoryChanges;
-}
-
-void CaptureFrame(Frame& frame) {
-    frame.screen = currentScreen;
-    frame.cursorRow = static_cast<std::uint8_t>(TextCursor.row);
-    frame.cursorColumn = static_cast<std::uint8_t>(TextCursor.column);
-    frame.textColor = static_cast<std::uint8_t>(textColor);
-    frame.videoMemory = VideoMemory;
-    frame.dac = DacContents();
-    if (currentScreen == Screen::Graphics) {
-        frame.textCells.fill(0);
-    } else {
-        frame.textCells = TextMemory;
-        if (currentScreen == Screen::Text40) {
-            // A 40-column screen uses the first 40 cells of each row.
-            for (int row = 0; row < kTextRows; ++row) {
-                auto rowStart = frame.textCells.begin() + row * kTextMemoryColumns * 2;
-                std::fill(rowStart + 80, rowStart + 160, std::uint8_t{0});
-            }
-        }
-    }
+    Machine& machine = TheMachine();
+    ++machine.display.changes;
+    machine.host.Progress();
 }
 
 }  // namespace zavro

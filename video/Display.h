@@ -6,23 +6,34 @@
 #include <array>
 #include <cstdint>
 
-#include "host/Frame.h"
+#include "port/Frame.h"
 
 namespace zavro {
 
-// Pixel (x, y) of the 320 x 200 screen is byte 320 * y + x; bytes 64000 to 65535 exist,
-// keep what is written there and are never shown.
-extern std::array<std::uint8_t, kVideoMemorySize> VideoMemory;
-
-// The text screens' memory: 25 rows of 80 cells, character code then colour.
-extern std::array<std::uint8_t, kTextMemorySize> TextMemory;
+// The machine's display state (see Machine): VideoMemory holds pixel (x, y) of the
+// 320 x 200 screen at byte 320 * y + x; bytes 64000 to 65535 exist, keep what is written
+// there and are never shown. TextMemory holds the text screens' 25 rows of 80 cells,
+// character code then colour.
 
 // Row 1..25 and column 1..width + 1; column width + 1 means a wrap is pending.
 struct TextCursorPosition {
     int row = 1;
     int column = 1;
 };
-extern TextCursorPosition TextCursor;
+
+inline constexpr int kDefaultTextColor = 7;
+
+// Which screen is current, the text colour, and the count of changes a host can watch.
+struct DisplayMode {
+    Screen screen = Screen::Text80;
+    Screen startupScreen = Screen::Text80;
+    int textColor = kDefaultTextColor;
+    std::uint64_t changes = 0;
+    std::uint64_t videoMemoryChanges = 0;
+};
+
+// Text memory as a screen switch leaves it: blanks in the default colour.
+std::array<std::uint8_t, kTextMemorySize> BlankTextMemory();
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;
@@ -53,14 +64,5 @@ void RequireGraphicsScreen();
 void NoteDisplayChange();
 void NoteVideoMemoryChange();
 void NoteTextMemoryChange();
-std::uint64_t DisplayChangeCount();
-// Changes to video memory alone; a recorder can reuse work for frames that share it.
-std::uint64_t VideoMemoryChangeCount();
-
-// The program's start: the start-up 80-column text screen, blank, default palette.
-void ResetDisplay();
-
-// The display as it would be scanned out now.
-void CaptureFrame(Frame& frame);
 
 }  // namespace zavro

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "video/Display.h"
+#include "video/Machine.h"
 
 namespace zavro {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 bool OnScreen(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 std::uint8_t& PixelAt(int x, int y) {
-    return VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)];
+    return TheMachine().VideoMemory[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ int GetPixel(int x, int y) {
 }
 
 void WriteVideoByte(std::int32_t offset, int value) {
-    VideoMemory[static_cast<std::size_t>(offset & 0xFFFF)] = static_cast<std::uint8_t>(value & 0xFF);
+    TheMachine().VideoMemory[static_cast<std::size_t>(offset & 0xFFFF)] = static_cast<std::uint8_t>(value & 0xFF);
     NoteVideoMemoryChange();
 }
 

@@ -1,22 +1,13 @@
 #include "video/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
-#include <filesystem>
-#include <string>
+#include <span>
 
-#include "host/TraceJson.h"
 #include "video/Dac.h"
 #include "video/Display.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
-#include "video/ReadAt.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
@@ -24,92 +15,61 @@ namespace {
 
 constexpr int kHeaderSize = 7;
 constexpr int kPaletteSize = 768;
-constexpr int kNotOpen = -1;
-
-struct OpenFile {
-    int descriptor = kNotOpen;
-    std::string name;
-};
-std::array<OpenFile, kMaxFileNumber + 1> openFiles;  // index 0 unused: numbers count from 1
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
+// Handles 0 to 4 belong to the system's standard devices, so files count from 5.
+constexpr int kFirstFileHandle = 5;
 
 void TraceFile(std::string_view op, std::string_view name) {
-    ActiveHost().Trace("file", "\"op\":" + JsonString(op) + ",\"name\":" + JsonString(name));
-}
-
-// The fatal error for a failed open of an existing or creatable file.
-int OpenErrorCode(int error) {
-    switch (error) {
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
-        case EMFILE:
-        case ENFILE: return kTooManyFiles;
-        default: return kPathFileAccessError;
-    }
-}
-
-// Opens for reading; a directory or anything else that cannot be read is refused here
-// rather than failing later on the first read.
-int OpenForReading(const std::string& path, int& error) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = errno;
-        return kNotOpen;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = EISDIR;
-        ::close(descriptor);
-        return kNotOpen;
-    }
-    return descriptor;
+    ActiveHost().Trace(TraceEvent{"file", {}}.With("op", std::string(op)).With("name", std::string(name)));
 }
 
 // Whether the bytes at `offset` fill `into`; a file that ends early or cannot be read does not.
-bool ReadWhole(int descriptor, std::int64_t offset, std::span<std::uint8_t> into) {
-    return ReadAt(descriptor, offset, into) == into.size();
+bool ReadWhole(const DataFile& file, std::int64_t offset, std::span<std::uint8_t> into) {
+    return file.ReadAt(offset, into) == into.size();
+}
+
+OpenFile& NumberedFile(int fileNumber) {
+    if (fileNumber < 1 || fileNumber > kMaxFileNumber) FatalRuntimeError(kIllegalFunctionCall);
+    return TheMachine().files.numbers[static_cast<std::size_t>(fileNumber)];
+}
+
+// Reads a picture file's header and as many bytes of video memory as it gives; false when
+// the file ends before them.
+bool ReadScreenImage(const DataFile& file) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    if (!ReadWhole(file, 0, header)) return false;
+    const std::size_t length = header[5] | (std::size_t{header[6]} << 8);
+    auto& videoMemory = TheMachine().VideoMemory;
+    // Row by row, so a slow load shows as it arrives, as it did on the real display.
+    for (std::size_t offset = 0; offset < length; offset += kScreenWidth) {
+        const std::size_t chunk = std::min<std::size_t>(kScreenWidth, length - offset);
+        const bool complete = ReadWhole(file, static_cast<std::int64_t>(kHeaderSize + offset),
+                                        std::span(videoMemory).subspan(offset, chunk));
+        NoteVideoMemoryChange();
+        if (!complete) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string ResolveDataFileName(std::string_view name) {
-    std::string exact(name);
-    std::error_code error;
-    if (std::filesystem::exists(exact, error)) return exact;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-        const std::string candidate = entry.path().filename().string();
-        if (SameNameIgnoringCase(candidate, name)) return candidate;
+int OpenErrorCode(const std::error_code& error) {
+    if (error == std::errc::no_such_file_or_directory) return kFileNotFound;
+    if (error == std::errc::not_a_directory) return kPathNotFound;
+    if (error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system) {
+        return kTooManyFiles;
     }
-    return exact;
+    return kPathFileAccessError;
 }
 
 void LoadScreenImage(std::string_view name) {
     RequireGraphicsScreen();
-    int error = 0;
-    const int descriptor = OpenForReading(ResolveDataFileName(name), error);
-    if (descriptor == kNotOpen) FatalRuntimeError(OpenErrorCode(error));
-    TraceFile("open", name);
-
-    std::array<std::uint8_t, kHeaderSize> header{};
-    bool complete = ReadWhole(descriptor, 0, header);
-    if (complete) {
-        const std::size_t length = header[5] | (std::size_t{header[6]} << 8);
-        // Row by row, so a slow load shows as it arrives, as it did on the real display.
-        for (std::size_t offset = 0; offset < length && complete; offset += kScreenWidth) {
-            const std::size_t chunk = std::min<std::size_t>(kScreenWidth, length - offset);
-            complete = ReadWhole(descriptor, static_cast<std::int64_t>(kHeaderSize + offset),
-                                 std::span(VideoMemory).subspan(offset, chunk));
-            NoteVideoMemoryChange();
-        }
+    bool complete = false;
+    {
+        DataFileOpening opening = ActiveHost().Data().Open(name);
+        if (!opening.file.IsOpen()) FatalRuntimeError(OpenErrorCode(opening.error));
+        TraceFile("open", name);
+        complete = ReadScreenImage(opening.file);
     }
-    ::close(descriptor);
     TraceFile("close", name);
     if (!complete) FatalRuntimeError(kBadFileMode);
 }
@@ -117,70 +77,61 @@ void LoadScreenImage(std::string_view name) {
 void OpenBinaryFile(std::string_view name) { OpenBinaryFileAs(1, name); }
 
 void OpenBinaryFileAs(int fileNumber, std::string_view name) {
-    if (fileNumber < 1 || fileNumber > kMaxFileNumber) FatalRuntimeError(kIllegalFunctionCall);
-    OpenFile& file = openFiles[static_cast<std::size_t>(fileNumber)];
-    if (file.descriptor != kNotOpen) FatalRuntimeError(kFileAlreadyOpen);
-
-    const std::string path = ResolveDataFileName(name);
-    int error = 0;
-    int descriptor = OpenForReading(path, error);
-    if (descriptor == kNotOpen && error == ENOENT) {
-        // A missing file is created empty, as byte access always did; it is never written.
-        const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (created >= 0) {
-            ::close(created);
-            descriptor = OpenForReading(path, error);
-        } else if (errno != EEXIST) {
-            error = errno == ENOENT ? ENOTDIR : errno;
-        } else {
-            descriptor = OpenForReading(path, error);
-        }
-    }
-    if (descriptor == kNotOpen) FatalRuntimeError(OpenErrorCode(error));
-    file = {descriptor, std::string(name)};
+    OpenFile& slot = NumberedFile(fileNumber);
+    if (slot.file.IsOpen()) FatalRuntimeError(kFileAlreadyOpen);
+    // A missing file is created empty, as byte access always did; it is never written.
+    DataFileOpening opening = ActiveHost().Data().OpenOrCreate(name);
+    if (!opening.file.IsOpen()) FatalRuntimeError(OpenErrorCode(opening.error));
+    slot = {std::move(opening.file), std::string(name)};
     TraceFile("open", name);
 }
 
 int ReadFileByte(std::int32_t position) {
     if (position < 1) FatalRuntimeError(kBadRecordNumber);
-    const OpenFile& file = openFiles[1];
-    if (file.descriptor == kNotOpen) FatalRuntimeError(kBadFileNumber);
+    const DataFile& file = TheMachine().files.numbers[1].file;
+    if (!file.IsOpen()) FatalRuntimeError(kBadFileNumber);
     std::array<std::uint8_t, 1> value{};
-    const auto got = ReadAt(file.descriptor, std::int64_t{position} - 1, value);
+    const auto got = file.ReadAt(std::int64_t{position} - 1, value);
     if (!got) FatalRuntimeError(kPathFileAccessError);
     return *got == 1 ? value[0] : 0;
 }
 
 void CloseAllFiles() {
-    for (OpenFile& file : openFiles) {
-        if (file.descriptor == kNotOpen) continue;
-        ::close(file.descriptor);
-        TraceFile("close", file.name);
-        file = {};
+    for (OpenFile& slot : TheMachine().files.numbers) {
+        if (!slot.file.IsOpen()) continue;
+        slot.file.Close();
+        TraceFile("close", slot.name);
+        slot = {};
     }
 }
 
 int FreeFileNumber() {
     for (int number = 1; number <= kMaxFileNumber; ++number) {
-        if (openFiles[static_cast<std::size_t>(number)].descriptor == kNotOpen) return number;
+        if (!NumberedFile(number).file.IsOpen()) return number;
     }
     FatalRuntimeError(kTooManyFiles);
 }
 
 int FileHandle(int fileNumber) {
-    if (fileNumber < 1 || fileNumber > kMaxFileNumber) FatalRuntimeError(kIllegalFunctionCall);
-    const int descriptor = openFiles[static_cast<std::size_t>(fileNumber)].descriptor;
-    if (descriptor == kNotOpen) FatalRuntimeError(kBadFileNumber);
-    return descriptor;
+    if (!NumberedFile(fileNumber).file.IsOpen()) FatalRuntimeError(kBadFileNumber);
+    return kFirstFileHandle + fileNumber - 1;
+}
+
+const DataFile* FileOfHandle(int handle) {
+    const int fileNumber = handle - kFirstFileHandle + 1;
+    if (fileNumber < 1 || fileNumber > kMaxFileNumber) return nullptr;
+    const DataFile& file = TheMachine().files.numbers[static_cast<std::size_t>(fileNumber)].file;
+    return file.IsOpen() ? &file : nullptr;
 }
 
 void LoadPaletteToShadow(std::string_view name) {
     OpenBinaryFile(name);
+    Machine& machine = TheMachine();
     for (int position = 1; position <= kPaletteSize - 2; position += 3) {
         const auto entry = static_cast<std::size_t>(position / 3);
-        ShadowRed[entry] = static_cast<std::int16_t>(ReadFileByte(position));
-        ShadowGreen[entry] = static_cast<std::int16_t>(ReadFileByte(position + 1));
-        ShadowBlue[entry] = static_cast<std::int16_t>(ReadFileByte(position + 2));
+        machine.ShadowRed[entry] = static_cast<std::int16_t>(ReadFileByte(position));
+        machine.ShadowGreen[entry] = static_cast<std::int16_t>(ReadFileByte(position + 1));
+        machine.ShadowBlue[entry] = static_cast<std::int16_t>(ReadFileByte(position + 2));
     }
     CloseAllFiles();
 }

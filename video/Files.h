@@ -3,13 +3,15 @@
 // The data files beside the program: pictures loaded into video memory, and byte access to
 // files under a file number, as the scenes read their palettes.
 //
-// Names are bare DOS names looked up in the working directory: first exactly as given
-// (upper case), then, since the host's file system tells case apart and DOS did not, any
-// entry whose name matches ignoring case.
+// Names are bare DOS names, looked up in the host's data folder (exactly as given, then
+// ignoring case). Open files are the machine's: a run that ends, however it ends, closes them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "port/DataFolder.h"
 
 namespace zavro {
 
@@ -30,8 +32,10 @@ void CloseAllFiles();
 
 // The lowest file number that is not in use, counted from 1.
 int FreeFileNumber();
-// The system's handle of an open file number.
+// The system's handle of an open file number, as the sound kit takes it.
 int FileHandle(int fileNumber);
+// The open file behind a system handle, or nullptr when the handle is not open.
+const DataFile* FileOfHandle(int handle);
 
 // Reads a 768-byte palette file into ShadowPalette and closes it.
 void LoadPaletteToShadow(std::string_view name);
@@ -40,8 +44,17 @@ void LoadPaletteToDac(std::string_view name);
 
 inline constexpr int kMaxFileNumber = 15;
 
-// The path a bare name resolves to in the working directory, or the name itself when no
-// entry matches.
-std::string ResolveDataFileName(std::string_view name);
+struct OpenFile {
+    DataFile file;
+    std::string name;
+};
+
+// The files open under their numbers; index 0 is unused, as numbers count from 1.
+struct FileTable {
+    std::array<OpenFile, kMaxFileNumber + 1> numbers;
+};
+
+// The fatal error code for a data file that would not open.
+int OpenErrorCode(const std::error_code& error);
 
 }  // namespace zavro

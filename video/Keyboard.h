@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zavro {
@@ -13,6 +14,11 @@ std::string ReadKey();
 // before the host treats it as waiting for a key.
 inline constexpr int kIdlePollRun = 16;
 
-void ResetKeyboard();
+// What the keyboard poll remembers between calls to tell a waiting show from a busy one.
+struct KeyboardPoll {
+    int emptyPollRun = 0;
+    std::uint64_t changesAtLastEmptyPoll = 0;
+    std::int64_t retraceAtLastEmptyPoll = -1;
+};
 
 }  // namespace zavro

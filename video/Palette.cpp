@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "video/Dac.h"
+#include "video/Machine.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
-
-std::array<std::int16_t, 256> ShadowRed{};
-std::array<std::int16_t, 256> ShadowGreen{};
-std::array<std::int16_t, 256> ShadowBlue{};
 
 namespace {
 
@@ -23,9 +20,9 @@ int FadedComponent(int mode, int component, int level) {
 }
 
 void WriteShadowEntry(std::size_t entry) {
-    WriteDacComponent(ShadowRed[entry]);
-    WriteDacComponent(ShadowGreen[entry]);
-    WriteDacComponent(ShadowBlue[entry]);
+    WriteDacComponent(TheMachine().ShadowRed[entry]);
+    WriteDacComponent(TheMachine().ShadowGreen[entry]);
+    WriteDacComponent(TheMachine().ShadowBlue[entry]);
 }
 
 }  // namespace
@@ -36,9 +33,9 @@ void BlackOutDac() {
 }
 
 void ClearShadowPalette() {
-    ShadowRed.fill(0);
-    ShadowGreen.fill(0);
-    ShadowBlue.fill(0);
+    TheMachine().ShadowRed.fill(0);
+    TheMachine().ShadowGreen.fill(0);
+    TheMachine().ShadowBlue.fill(0);
 }
 
 void FadePalette(int mode) {
@@ -49,9 +46,9 @@ void FadePalette(int mode) {
         SetDacWriteIndex(0);
         WaitRetrace();
         for (std::size_t entry = 0; entry < 256; ++entry) {
-            WriteDacComponent(FadedComponent(mode, ShadowRed[entry], level));
-            WriteDacComponent(FadedComponent(mode, ShadowGreen[entry], level));
-            WriteDacComponent(FadedComponent(mode, ShadowBlue[entry], level));
+            WriteDacComponent(FadedComponent(mode, TheMachine().ShadowRed[entry], level));
+            WriteDacComponent(FadedComponent(mode, TheMachine().ShadowGreen[entry], level));
+            WriteDacComponent(FadedComponent(mode, TheMachine().ShadowBlue[entry], level));
         }
     }
 }
@@ -59,24 +56,24 @@ void FadePalette(int mode) {
 void FadeInEntry(int index, int red, int green, int blue) {
     if (index < 0 || index > 255) FatalRuntimeError(kIllegalFunctionCall);
     const auto entry = static_cast<std::size_t>(index);
-    ShadowRed[entry] = static_cast<std::int16_t>(red);
-    ShadowGreen[entry] = static_cast<std::int16_t>(green);
-    ShadowBlue[entry] = static_cast<std::int16_t>(blue);
+    TheMachine().ShadowRed[entry] = static_cast<std::int16_t>(red);
+    TheMachine().ShadowGreen[entry] = static_cast<std::int16_t>(green);
+    TheMachine().ShadowBlue[entry] = static_cast<std::int16_t>(blue);
     for (int level = kBrightest; level >= 0; --level) {
         WaitRetrace();
         SetDacWriteIndex(index);
-        WriteDacComponent(std::max(ShadowRed[entry] - level, 0));
-        WriteDacComponent(std::max(ShadowGreen[entry] - level, 0));
-        WriteDacComponent(std::max(ShadowBlue[entry] - level, 0));
+        WriteDacComponent(std::max(TheMachine().ShadowRed[entry] - level, 0));
+        WriteDacComponent(std::max(TheMachine().ShadowGreen[entry] - level, 0));
+        WriteDacComponent(std::max(TheMachine().ShadowBlue[entry] - level, 0));
     }
 }
 
 void ReadPalette() {
     SetDacReadIndex(0);
     for (std::size_t entry = 0; entry < 256; ++entry) {
-        ShadowRed[entry] = static_cast<std::int16_t>(ReadDacComponent());
-        ShadowGreen[entry] = static_cast<std::int16_t>(ReadDacComponent());
-        ShadowBlue[entry] = static_cast<std::int16_t>(ReadDacComponent());
+        TheMachine().ShadowRed[entry] = static_cast<std::int16_t>(ReadDacComponent());
+        TheMachine().ShadowGreen[entry] = static_cast<std::int16_t>(ReadDacComponent());
+        TheMachine().ShadowBlue[entry] = static_cast<std::int16_t>(ReadDacComponent());
     }
 }
 
@@ -112,9 +109,9 @@ void CyclePalette(int first, int last) {
     if (first < 0 || last > 255 || first > last) FatalRuntimeError(kIllegalFunctionCall);
     const auto low = static_cast<std::size_t>(first);
     const auto high = static_cast<std::size_t>(last);
-    std::rotate(ShadowRed.begin() + low, ShadowRed.begin() + low + 1, ShadowRed.begin() + high + 1);
-    std::rotate(ShadowGreen.begin() + low, ShadowGreen.begin() + low + 1, ShadowGreen.begin() + high + 1);
-    std::rotate(ShadowBlue.begin() + low, ShadowBlue.begin() + low + 1, ShadowBlue.begin() + high + 1);
+    std::rotate(TheMachine().ShadowRed.begin() + low, TheMachine().ShadowRed.begin() + low + 1, TheMachine().ShadowRed.begin() + high + 1);
+    std::rotate(TheMachine().ShadowGreen.begin() + low, TheMachine().ShadowGreen.begin() + low + 1, TheMachine().ShadowGreen.begin() + high + 1);
+    std::rotate(TheMachine().ShadowBlue.begin() + low, TheMachine().ShadowBlue.begin() + low + 1, TheMachine().ShadowBlue.begin() + high + 1);
     SetDacWriteIndex(0);
     WaitRetrace();
     for (std::size_t entry = 0; entry < 256; ++entry) WriteShadowEntry(entry);

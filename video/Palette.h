@@ -8,10 +8,8 @@
 
 namespace zavro {
 
-// The palette a scene wants to show at full brightness, components 0..63.
-extern std::array<std::int16_t, 256> ShadowRed;
-extern std::array<std::int16_t, 256> ShadowGreen;
-extern std::array<std::int16_t, 256> ShadowBlue;
+// ShadowRed, ShadowGreen and ShadowBlue, the program's copy of the palette, are the
+// machine's (see Machine).
 
 // The argument of FadePalette.
 enum FadeMode : int { FadeInFromBlack = 1, FadeOutToBlack = 2, FadeInFromWhite = 3, FadeOutToWhite = 4 };

@@ -4,12 +4,10 @@
 
 namespace zavro {
 
-// The generator's 24-bit state; never seeded, so every run draws the same values.
-extern std::uint32_t RandomState;
+// The generator's state at program start (the machine's RandomState).
+inline constexpr std::uint32_t kRandomStart = 0x050000;
 
 // The next value r, 0 <= r < 1, advancing RandomState once.
 float NextRandom();
-
-void ResetRandom();
 
 }  // namespace zavro

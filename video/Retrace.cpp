@@ -1,4 +1,4 @@
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/Palette.h"
 
 namespace zavro {

@@ -7,16 +7,13 @@
 
 #include "video/Display.h"
 #include "video/Files.h"
-#include "video/HostBinding.h"
+#include "video/Machine.h"
 #include "video/Keyboard.h"
 #include "video/Palette.h"
 #include "video/Text.h"
 
 namespace zavro {
 namespace {
-
-std::vector<ExitRoutine> exitRoutines;
-bool reporting = false;
 
 // The report's short pause before it takes a key, so a key held down as the error struck
 // does not dismiss it unseen: a quarter of a second.
@@ -38,10 +35,10 @@ std::string_view BaseName(std::string_view path) {
 }
 
 // "1A2B:0042": where in the program the failing call was made, stable from run to run.
-std::string ErrorLocationText(const std::source_location& where) {
+std::string ErrorLocationText(const char* file, unsigned line) {
     char text[10];
-    std::snprintf(text, sizeof text, "%04X:%04X", FoldedHash(BaseName(where.file_name())),
-                  static_cast<unsigned>(where.line() & 0xFFFF));
+    std::snprintf(text, sizeof text, "%04X:%04X", FoldedHash(BaseName(file)),
+                  static_cast<unsigned>(line & 0xFFFF));
     return text;
 }
 
@@ -63,13 +60,14 @@ std::string RuntimeErrorMessage(int code) {
     }
 }
 
-void FatalRuntimeError(int code, std::source_location where) {
+void FatalRuntimeError(int code, const char* file, unsigned sourceLine) {
+    bool& reporting = TheMachine().programEnd.reporting;
     // A refused call made while printing the report itself must not recurse.
     if (reporting) EndProgram(code);
     reporting = true;
 
     const std::string line =
-        RuntimeErrorMessage(code) + " in module ZAVRO    at address " + ErrorLocationText(where);
+        RuntimeErrorMessage(code) + " in module ZAVRO    at address " + ErrorLocationText(file, sourceLine);
     ActiveHost().ReportErrorLine(line);
     PrintLine("");
     PrintLine(line);
@@ -86,6 +84,7 @@ void FatalRuntimeError(int code, std::source_location where) {
 }
 
 void RegisterExitRoutine(ExitRoutine routine) {
+    std::vector<ExitRoutine>& exitRoutines = TheMachine().programEnd.exitRoutines;
     if (std::find(exitRoutines.begin(), exitRoutines.end(), routine) == exitRoutines.end()) {
         exitRoutines.push_back(routine);
     }
@@ -93,6 +92,7 @@ void RegisterExitRoutine(ExitRoutine routine) {
 
 void EndProgram(int exitCode) {
     CloseAllFiles();
+    std::vector<ExitRoutine>& exitRoutines = TheMachine().programEnd.exitRoutines;
     while (!exitRoutines.empty()) {
         const ExitRoutine routine = exitRoutines.back();
         exitRoutines.pop_back();
@@ -100,11 +100,6 @@ void EndProgram(int exitCode) {
     }
     if (CurrentScreen() != StartupScreen()) SwitchScreen(StartupScreen());
     throw ProgramExit{exitCode};
-}
-
-void ResetProgramEnd() {
-    exitRoutines.clear();
-    reporting = false;
 }
 
 }  // namespace zavro

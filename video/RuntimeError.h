@@ -2,8 +2,8 @@
 
 // The run-time's fatal error report and the end of the program.
 
-#include <source_location>
 #include <string>
+#include <vector>
 
 namespace zavro {
 
@@ -24,7 +24,8 @@ std::string RuntimeErrorMessage(int code);
 // Prints the report at the text cursor, waits for a key and ends the program with the
 // error code as its exit status, so that a failed run never looks like a successful one.
 [[noreturn]] void FatalRuntimeError(int code,
-                                    std::source_location where = std::source_location::current());
+                                    const char* file = __builtin_FILE(),
+                                    unsigned sourceLine = __builtin_LINE());
 
 // Thrown by EndProgram to unwind the show to the program entry.
 struct ProgramExit {
@@ -33,12 +34,18 @@ struct ProgramExit {
 
 // Routines run once, newest first, when the program ends; registering one twice keeps one.
 using ExitRoutine = void (*)();
+
+// The program end's own state: the exit routines registered so far, and whether a report
+// is being printed.
+struct ProgramEndState {
+    std::vector<ExitRoutine> exitRoutines;
+    bool reporting = false;
+};
+
 void RegisterExitRoutine(ExitRoutine routine);
 
 // The program end: closes every open file, runs the exit routines, returns to the start-up
 // screen if another one is current, and unwinds to the program entry with `exitCode`.
 [[noreturn]] void EndProgram(int exitCode);
-
-void ResetProgramEnd();
 
 }  // namespace zavro

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "video/BiosTables.h"
+#include "port/BiosTables.h"
 #include "video/Display.h"
+#include "video/Machine.h"
 #include "video/RuntimeError.h"
 
 namespace zavro {
@@ -22,41 +23,41 @@ std::size_t CellOffset(int row, int column) {
 void ScrollWindowUp() {
     if (CurrentScreen() == Screen::Graphics) {
         const auto rowBytes = kScreenWidth * kCellSize;
-        std::copy(VideoMemory.begin() + rowBytes, VideoMemory.begin() + kWindowBottom * rowBytes,
-                  VideoMemory.begin());
-        std::fill(VideoMemory.begin() + (kWindowBottom - 1) * rowBytes,
-                  VideoMemory.begin() + kWindowBottom * rowBytes, std::uint8_t{0});
+        std::copy(TheMachine().VideoMemory.begin() + rowBytes, TheMachine().VideoMemory.begin() + kWindowBottom * rowBytes,
+                  TheMachine().VideoMemory.begin());
+        std::fill(TheMachine().VideoMemory.begin() + (kWindowBottom - 1) * rowBytes,
+                  TheMachine().VideoMemory.begin() + kWindowBottom * rowBytes, std::uint8_t{0});
         NoteVideoMemoryChange();
         return;
     }
-    std::copy(TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(2, 1)),
-              TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(kWindowBottom + 1, 1)),
-              TextMemory.begin());
+    std::copy(TheMachine().TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(2, 1)),
+              TheMachine().TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(kWindowBottom + 1, 1)),
+              TheMachine().TextMemory.begin());
     for (int column = 1; column <= kTextMemoryColumns; ++column) {
-        TextMemory[CellOffset(kWindowBottom, column)] = ' ';
-        TextMemory[CellOffset(kWindowBottom, column) + 1] = kBlankAttribute;
+        TheMachine().TextMemory[CellOffset(kWindowBottom, column)] = ' ';
+        TheMachine().TextMemory[CellOffset(kWindowBottom, column) + 1] = kBlankAttribute;
     }
     NoteTextMemoryChange();
 }
 
 void EndLine() {
-    TextCursor.column = 1;
-    if (TextCursor.row < kWindowBottom) {
-        ++TextCursor.row;
+    TheMachine().TextCursor.column = 1;
+    if (TheMachine().TextCursor.row < kWindowBottom) {
+        ++TheMachine().TextCursor.row;
     } else {
         ScrollWindowUp();
-        TextCursor.row = kWindowBottom;
+        TheMachine().TextCursor.row = kWindowBottom;
     }
     NoteDisplayChange();
 }
 
 void DrawGlyphCell(std::uint8_t code) {
-    const int left = (TextCursor.column - 1) * kCellSize;
-    const int top = (TextCursor.row - 1) * kCellSize;
+    const int left = (TheMachine().TextCursor.column - 1) * kCellSize;
+    const int top = (TheMachine().TextCursor.row - 1) * kCellSize;
     const auto color = static_cast<std::uint8_t>(CurrentTextColor());
     for (int line = 0; line < kCellSize; ++line) {
         const std::uint8_t bits = Font8x8[static_cast<std::size_t>(code * kCellSize + line)];
-        auto pixel = VideoMemory.begin() + (top + line) * kScreenWidth + left;
+        auto pixel = TheMachine().VideoMemory.begin() + (top + line) * kScreenWidth + left;
         for (int bit = 0; bit < kCellSize; ++bit, ++pixel) {
             *pixel = (bits & (0x80 >> bit)) != 0 ? color : std::uint8_t{0};
         }
@@ -69,16 +70,16 @@ void WriteCharacter(std::uint8_t code) {
         EndLine();
         return;
     }
-    if (TextCursor.column > TextWidth()) EndLine();
+    if (TheMachine().TextCursor.column > TextWidth()) EndLine();
     if (CurrentScreen() == Screen::Graphics) {
         DrawGlyphCell(code);
     } else {
-        const auto cell = CellOffset(TextCursor.row, TextCursor.column);
-        TextMemory[cell] = code;
-        TextMemory[cell + 1] = static_cast<std::uint8_t>(CurrentTextColor());
+        const auto cell = CellOffset(TheMachine().TextCursor.row, TheMachine().TextCursor.column);
+        TheMachine().TextMemory[cell] = code;
+        TheMachine().TextMemory[cell + 1] = static_cast<std::uint8_t>(CurrentTextColor());
         NoteTextMemoryChange();
     }
-    ++TextCursor.column;
+    ++TheMachine().TextCursor.column;
 }
 
 }  // namespace
@@ -93,16 +94,16 @@ void LocateCursor(int row, int column) {
     if (row < 1 || row > kTextRows || column < 1 || column > TextWidth()) {
         FatalRuntimeError(kIllegalFunctionCall);
     }
-    TextCursor = {row, column};
+    TheMachine().TextCursor = {row, column};
     NoteDisplayChange();
 }
 
-void LocateColumn(int column) { LocateCursor(TextCursor.row, column); }
+void LocateColumn(int column) { LocateCursor(TheMachine().TextCursor.row, column); }
 
 void PrintText(std::string_view text) {
     if (text.empty()) return;
-    const int remaining = TextWidth() - TextCursor.column + 1;
-    if (static_cast<int>(text.size()) > remaining && TextCursor.column != 1) EndLine();
+    const int remaining = TextWidth() - TheMachine().TextCursor.column + 1;
+    if (static_cast<int>(text.size()) > remaining && TheMachine().TextCursor.column != 1) EndLine();
     for (const char character : text) WriteCharacter(static_cast<std::uint8_t>(character));
 }
 
@@ -111,7 +112,7 @@ void PrintLine(std::string_view text) {
     EndLine();
 }
 
-int CursorColumn() { return TextCursor.column > TextWidth() ? 1 : TextCursor.column; }
+int CursorColumn() { return TheMachine().TextCursor.column > TextWidth() ? 1 : TheMachine().TextCursor.column; }
 
 void PrintCentered(std::string_view text, int row, int color) {
     const int column = 20 - static_cast<int>(text.size()) / 2;

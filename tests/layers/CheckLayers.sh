@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Keeps the show's core portable: video/, sound/, scenes/ and driver/ reach the outside world
+# only through the ports in port/. Fails, naming each offending line, when a core file
+# includes a host, SDL or a system header, touches the file system itself, includes a layer
+# above its own, or when anything but the sound kit's decoder sees libopenmpt.
+# usage: CheckLayers.sh [SOURCE_DIR]
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+cd "$root"
+
+failures=0
+# rule FOLDERS PATTERN WHY [EXCEPT]: no line of a source file under FOLDERS may match PATTERN.
+rule() {
+  local folders="$1" pattern="$2" why="$3" except="${4:-}"
+  local hits folder existing=()
+  for folder in $folders; do [[ -d "$folder" ]] && existing+=("$folder"); done
+  ((${#existing[@]} > 0)) || return 0
+  hits=$(grep -nE "$pattern" $(find "${existing[@]}" -name '*.cpp' -o -name '*.h' | sort) /dev/null || true)
+  [[ -n "$except" ]] && hits=$(grep -v "^$except:" <<<"$hits" || true)
+  if [[ -n "$hits" ]]; then
+    echo "$why:"
+    sed 's/^/  /' <<<"$hits"
+    failures=$((failures + 1))
+  fi
+}
+
+core="video sound scenes driver"
+rule "$core" '#include\s*["<](host|apps|tools|data|tests)/' "the core includes a host, program or tool"
+rule "$core" '#include\s*[<"]SDL|#include\s*<SDL2/' "the core includes SDL"
+rule "$core" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|termios)\.h>|#include\s*<sys/' \
+  "the core includes a system header"
+rule "$core" '#include\s*<(filesystem|fstream)>|std::filesystem|[io]?fstream\b|\bf?open\s*\(|::(open|pread|read|close|stat|fstat)\s*\(' \
+  "the core touches the file system itself instead of its data folder"
+rule "video" '#include\s*"(sound|scenes|driver)/' "the modelled machine includes a layer above it"
+rule "sound" '#include\s*"(scenes|driver)/' "the sound layer includes a layer above it"
+rule "scenes" '#include\s*"driver/' "a scene includes the driver"
+rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
+rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
+
+if ((failures > 0)); then
+  echo "$failures layer rule(s) broken"
+  exit 1
+fi
+echo "layers: every rule holds"

@@ -1,0 +1,443 @@
+// Runs the real zavro program on an X server of its own (Xvfb), looks at its window and ends
+// it the ways a user does. Every wait is bounded.
+
+// GoogleTest first: Xlib's macros (None, Bool, Status) would clash with its names.
+#include "tests/TestSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/Program.h"
+#include "host/MemoryDataFolder.h"
+
+extern char** environ;
+
+namespace zavro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kInterruptedExitCode = 130;
+
+std::optional<std::string> FindInPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+// A child process, killed if the test lets go of it while it still runs.
+class Child {
+public:
+    // `arguments[0]` is the program. It gets this process's environment changed by
+    // `environment`: "NAME=value" sets a variable, "NAME" removes it. `keepFd` is passed on
+    // under the same number; standard output and error go to `outputPath`.
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+          const std::string& outputPath, int keepFd = -1) {
+        const auto nameOf = [](const std::string& variable) { return variable.substr(0, variable.find('=')); };
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string name = nameOf(*variable);
+            const bool changed = std::any_of(environment.begin(), environment.end(),
+                                             [&](const std::string& change) { return nameOf(change) == name; });
+            if (!changed) variables.emplace_back(*variable);
+        }
+        for (const std::string& change : environment) {
+            if (change.find('=') != std::string::npos) variables.push_back(change);
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& variable : variables) envp.push_back(const_cast<char*>(variable.c_str()));
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd);
+        // Started from a test runner that ignores Ctrl+C or not, the program must see it.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        const int error = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (error != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // The wait status once it has ended within `limit`, else nothing.
+    std::optional<int> WaitForEnd(Clock::duration limit) {
+        const Clock::time_point deadline = Clock::now() + limit;
+        do {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(5ms);
+        } while (Clock::now() < deadline);
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An X server of the test's own on a display number it picks itself, so that parallel runs
+// never collide.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::string& xvfb, const std::string& logPath) {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe");
+        readFd_ = fds[0];
+        fcntl(readFd_, F_SETFD, FD_CLOEXEC);
+        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                                                 "-nolisten", "tcp"},
+                        std::vector<std::string>{}, logPath, fds[1]);
+        close(fds[1]);
+        std::string number;
+        const Clock::time_point deadline = Clock::now() + 20s;
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd ready{readFd_, POLLIN, 0};
+            if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
+                throw std::runtime_error("Xvfb did not start: " + ReadWholeFile(logPath));
+            }
+            char buffer[16];
+            const ssize_t count = read(readFd_, buffer, sizeof buffer);
+            if (count <= 0) throw std::runtime_error("Xvfb ended: " + ReadWholeFile(logPath));
+            number.append(buffer, static_cast<std::size_t>(count));
+        }
+        name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~VirtualDisplay() { close(readFd_); }
+
+    const std::string& Name() const { return name_; }
+
+private:
+    int readFd_ = -1;
+    std::optional<Child> server_;
+    std::string name_;
+};
+
+int lastXError = 0;
+
+// A window that goes away while the test looks at it is an outcome to report, not a reason
+// for Xlib to end the test runner.
+int RecordXError(Display*, XErrorEvent* event) {
+    lastXError = event->error_code;
+    return 0;
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Empty() const { return right < 0; }
+    void Add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+bool IsFullRed(const Rgb& pixel) { return pixel.r >= 0xF0 && pixel.g <= 0x10 && pixel.b <= 0x10; }
+
+// The test's own connection to the display, to find, resize, photograph and close the window.
+class DisplayConnection {
+public:
+    explicit DisplayConnection(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+        if (display_ == nullptr) throw std::runtime_error("cannot connect to " + name);
+        XSetErrorHandler(RecordXError);
+    }
+    ~DisplayConnection() { XCloseDisplay(display_); }
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    // The viewable top-level window titled `title`.
+    std::optional<Window> FindWindow(const std::string& title) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return std::nullopt;
+        std::optional<Window> found;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes{};
+            if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
+                if (title == name && XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+                XFree(name);
+            }
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    std::pair<int, int> Size(Window window) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window, &attributes);
+        return {attributes.width, attributes.height};
+    }
+
+    void MoveResize(Window window, int width, int height) {
+        XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display_, False);
+    }
+
+    std::optional<Screenshot> Photograph(Window window) {
+        const auto [width, height] = Size(window);
+        lastXError = 0;
+        XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        XSync(display_, False);
+        if (image == nullptr || lastXError != 0) return std::nullopt;
+        Screenshot shot{width, height, {}};
+        shot.pixels.reserve(static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                shot.pixels.push_back({static_cast<int>((pixel & image->red_mask) >> 16),
+                                       static_cast<int>((pixel & image->green_mask) >> 8),
+                                       static_cast<int>(pixel & image->blue_mask)});
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    // What a window manager sends when the user clicks the window's close button.
+    void AskToClose(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+};
+
+// Polls `attempt` until it succeeds or `limit` has passed.
+template <typename T>
+std::optional<T> PollFor(Clock::duration limit, const std::function<std::optional<T>()>& attempt) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    do {
+        if (auto result = attempt()) return result;
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+}
+
+// Where "WARNING!" is red on the 320 x 200 screen at retrace 100, from the show itself.
+Box WarningRedOnScreenAtRetrace100() {
+    MemoryDataFolder data;
+    testing::DataFiles(data).CopyGeneratedFiles();
+    HeadlessHost host(data);
+    Frame at100;
+    host.SetFrameObserver([&at100](std::int64_t retrace, const Frame& frame) {
+        if (retrace == 100) at100 = frame;
+    });
+    host.StopAfterRetrace(100);
+    RunProgram(host);
+    Box box;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const std::size_t entry = at100.videoMemory[static_cast<std::size_t>(y * 320 + x)] * 3u;
+            if (at100.dac[entry] == 63 && at100.dac[entry + 1] == 0 && at100.dac[entry + 2] == 0) box.Add(x, y);
+        }
+    }
+    return box;
+}
+
+// SDL's D-Bus library keeps an allocation to the end of the process; the show's and the host's
+// own leaks are still reported.
+constexpr const char* kLibraryLeaks = "leak:libdbus-1.so\n";
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto xvfb = FindInPath("Xvfb");
+        if (!xvfb || !FindInPath("xvfb-run")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+        std::ofstream(scratch_.Path() + "/leaks.supp") << kLibraryLeaks;
+        display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
+        connection_.emplace(display_->Name());
+    }
+
+    void StartZavro(const std::string& display) {
+        zavro_.emplace(std::vector<std::string>{testing::BinDirectory() + "/zavro"},
+                       std::vector<std::string>{"DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                                "LSAN_OPTIONS=print_suppressions=0:suppressions=" + scratch_.Path() +
+                                                    "/leaks.supp"},
+                       OutputPath());
+    }
+
+    std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
+
+    Window AwaitWindow() {
+        const auto window = PollFor<Window>(30s, [this] { return connection_->FindWindow("ZAVRO"); });
+        if (!window) throw std::runtime_error("no window titled ZAVRO appeared; the program said: " + ReadWholeFile(OutputPath()));
+        return *window;
+    }
+
+    // Ends the program by `stop` and expects it gone with status 130 at once.
+    void ExpectStoppedBy(const std::function<void()>& stop) {
+        const Clock::time_point start = Clock::now();
+        stop();
+        // Generous for a sanitizer build on a busy machine; the program itself takes well
+        // under a tenth of a second.
+        const auto status = zavro_->WaitForEnd(5s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), kInterruptedExitCode) << ReadWholeFile(OutputPath());
+        EXPECT_LT(Clock::now() - start, 3s);
+    }
+
+    testing::ScratchDirectory scratch_;
+    std::optional<VirtualDisplay> display_;
+    std::optional<DisplayConnection> connection_;
+    std::optional<Child> zavro_;
+};
+
+TEST_F(WindowSmokeTest, ShowsTheWarningAtFourToThreeLetterboxedAndEndsOnCtrlC) {
+    const Box source = WarningRedOnScreenAtRetrace100();
+    ASSERT_FALSE(source.Empty());
+    StartZavro(display_->Name());
+    const Window window = AwaitWindow();
+    EXPECT_EQ(connection_->Size(window), std::make_pair(960, 720));
+
+    // A window twice as wide as high: the picture is 800 x 600 in the middle, black bars on
+    // both sides.
+    connection_->MoveResize(window, 1200, 600);
+    constexpr double kLeft = 200;
+    constexpr double kScaleX = 800.0 / 320.0;
+    constexpr double kScaleY = 600.0 / 200.0;
+    std::string last = "no screenshot";
+    const auto red = PollFor<Box>(30s, [&]() -> std::optional<Box> {
+        const auto shot = connection_->Photograph(window);
+        if (!shot) return std::nullopt;
+        if (shot->width != 1200 || shot->height != 600) {
+            last = "window is " + std::to_string(shot->width) + " x " + std::to_string(shot->height);
+            return std::nullopt;
+        }
+        Box box;
+        for (int y = 0; y < shot->height; ++y) {
+            for (int x = 0; x < shot->width; ++x) {
+                if (IsFullRed(shot->At(x, y))) box.Add(x, y);
+            }
+        }
+        last = box.Empty() ? "no full red yet" : "red at " + std::to_string(box.left) + ".." + std::to_string(box.right) +
+                                                     " x " + std::to_string(box.top) + ".." + std::to_string(box.bottom);
+        // Until the first frame at the new size, the red may still lie where the old size put it.
+        const bool placed = std::abs(box.left - (kLeft + source.left * kScaleX)) <= 3;
+        return box.Empty() || !placed ? std::nullopt : std::optional<Box>(box);
+    });
+    ASSERT_TRUE(red.has_value()) << last << "; the program said: " << ReadWholeFile(OutputPath());
+
+    EXPECT_NEAR(red->left, kLeft + source.left * kScaleX, 3);
+    EXPECT_NEAR(red->right + 1, kLeft + (source.right + 1) * kScaleX, 3);
+    EXPECT_NEAR(red->top, source.top * kScaleY, 3);
+    EXPECT_NEAR(red->bottom + 1, (source.bottom + 1) * kScaleY, 3);
+    const double aspect = (320.0 * (red->right - red->left + 1) / (source.right - source.left + 1)) /
+                          (200.0 * (red->bottom - red->top + 1) / (source.bottom - source.top + 1));
+    EXPECT_NEAR(aspect, 4.0 / 3.0, 0.1);
+
+    ExpectStoppedBy([&] { zavro_->Signal(SIGINT); });
+}
+
+TEST_F(WindowSmokeTest, EndsWith130WhenTheWindowIsClosedOrTheProgramTerminated) {
+    const std::vector<std::pair<const char*, std::function<void(Window)>>> stops = {
+        {"close button", [this](Window window) { connection_->AskToClose(window); }},
+        {"SIGTERM", [this](Window) { zavro_->Signal(SIGTERM); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        StartZavro(display_->Name());
+        const Window window = AwaitWindow();
+        ExpectStoppedBy([&] { stop(window); });
+    }
+}
+
+TEST_F(WindowSmokeTest, WithoutADisplaySaysSoInOneLineAndEndsWith1) {
+    // A display number that nobody serves.
+    int number = std::stoi(display_->Name().substr(1)) + 500;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    StartZavro(":" + std::to_string(number));
+    const auto status = zavro_->WaitForEnd(30s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string output = ReadWholeFile(OutputPath());
+    EXPECT_TRUE(output.starts_with("zavro: cannot open a window: no display found")) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+}  // namespace
+}  // namespace zavro
