@@ -16,44 +16,47 @@ constexpr int kCellSize = 8;
 constexpr int kCarriageReturn = 13;
 constexpr int kBlankAttribute = 7;
 
+TextCursorPosition& Cursor() { return TheMachine().TextCursor; }
+
 std::size_t CellOffset(int row, int column) {
     return static_cast<std::size_t>(((row - 1) * kTextMemoryColumns + (column - 1)) * 2);
 }
 
 void ScrollWindowUp() {
+    Machine& machine = TheMachine();
     if (CurrentScreen() == Screen::Graphics) {
+        auto& pixels = machine.VideoMemory;
         const auto rowBytes = kScreenWidth * kCellSize;
-        std::copy(TheMachine().VideoMemory.begin() + rowBytes, TheMachine().VideoMemory.begin() + kWindowBottom * rowBytes,
-                  TheMachine().VideoMemory.begin());
-        std::fill(TheMachine().VideoMemory.begin() + (kWindowBottom - 1) * rowBytes,
-                  TheMachine().VideoMemory.begin() + kWindowBottom * rowBytes, std::uint8_t{0});
+        std::copy(pixels.begin() + rowBytes, pixels.begin() + kWindowBottom * rowBytes, pixels.begin());
+        std::fill(pixels.begin() + (kWindowBottom - 1) * rowBytes, pixels.begin() + kWindowBottom * rowBytes,
+                  std::uint8_t{0});
         NoteVideoMemoryChange();
         return;
     }
-    std::copy(TheMachine().TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(2, 1)),
-              TheMachine().TextMemory.begin() + static_cast<std::ptrdiff_t>(CellOffset(kWindowBottom + 1, 1)),
-              TheMachine().TextMemory.begin());
+    auto& cells = machine.TextMemory;
+    std::copy(cells.begin() + static_cast<std::ptrdiff_t>(CellOffset(2, 1)),
+              cells.begin() + static_cast<std::ptrdiff_t>(CellOffset(kWindowBottom + 1, 1)), cells.begin());
     for (int column = 1; column <= kTextMemoryColumns; ++column) {
-        TheMachine().TextMemory[CellOffset(kWindowBottom, column)] = ' ';
-        TheMachine().TextMemory[CellOffset(kWindowBottom, column) + 1] = kBlankAttribute;
+        cells[CellOffset(kWindowBottom, column)] = ' ';
+        cells[CellOffset(kWindowBottom, column) + 1] = kBlankAttribute;
     }
     NoteTextMemoryChange();
 }
 
 void EndLine() {
-    TheMachine().TextCursor.column = 1;
-    if (TheMachine().TextCursor.row < kWindowBottom) {
-        ++TheMachine().TextCursor.row;
+    Cursor().column = 1;
+    if (Cursor().row < kWindowBottom) {
+        ++Cursor().row;
     } else {
         ScrollWindowUp();
-        TheMachine().TextCursor.row = kWindowBottom;
+        Cursor().row = kWindowBottom;
     }
     NoteDisplayChange();
 }
 
 void DrawGlyphCell(std::uint8_t code) {
-    const int left = (TheMachine().TextCursor.column - 1) * kCellSize;
-    const int top = (TheMachine().TextCursor.row - 1) * kCellSize;
+    const int left = (Cursor().column - 1) * kCellSize;
+    const int top = (Cursor().row - 1) * kCellSize;
     const auto color = static_cast<std::uint8_t>(CurrentTextColor());
     for (int line = 0; line < kCellSize; ++line) {
         const std::uint8_t bits = Font8x8[static_cast<std::size_t>(code * kCellSize + line)];
@@ -70,16 +73,17 @@ void WriteCharacter(std::uint8_t code) {
         EndLine();
         return;
     }
-    if (TheMachine().TextCursor.column > TextWidth()) EndLine();
+    if (Cursor().column > TextWidth()) EndLine();
     if (CurrentScreen() == Screen::Graphics) {
         DrawGlyphCell(code);
     } else {
-        const auto cell = CellOffset(TheMachine().TextCursor.row, TheMachine().TextCursor.column);
-        TheMachine().TextMemory[cell] = code;
-        TheMachine().TextMemory[cell + 1] = static_cast<std::uint8_t>(CurrentTextColor());
+        auto& cells = TheMachine().TextMemory;
+        const auto cell = CellOffset(Cursor().row, Cursor().column);
+        cells[cell] = code;
+        cells[cell + 1] = static_cast<std::uint8_t>(CurrentTextColor());
         NoteTextMemoryChange();
     }
-    ++TheMachine().TextCursor.column;
+    ++Cursor().column;
 }
 
 }  // namespace
@@ -94,16 +98,16 @@ void LocateCursor(int row, int column) {
     if (row < 1 || row > kTextRows || column < 1 || column > TextWidth()) {
         FatalRuntimeError(kIllegalFunctionCall);
     }
-    TheMachine().TextCursor = {row, column};
+    Cursor() = {row, column};
     NoteDisplayChange();
 }
 
-void LocateColumn(int column) { LocateCursor(TheMachine().TextCursor.row, column); }
+void LocateColumn(int column) { LocateCursor(Cursor().row, column); }
 
 void PrintText(std::string_view text) {
     if (text.empty()) return;
-    const int remaining = TextWidth() - TheMachine().TextCursor.column + 1;
-    if (static_cast<int>(text.size()) > remaining && TheMachine().TextCursor.column != 1) EndLine();
+    const int remaining = TextWidth() - Cursor().column + 1;
+    if (static_cast<int>(text.size()) > remaining && Cursor().column != 1) EndLine();
     for (const char character : text) WriteCharacter(static_cast<std::uint8_t>(character));
 }
 
@@ -112,7 +116,7 @@ void PrintLine(std::string_view text) {
     EndLine();
 }
 
-int CursorColumn() { return TheMachine().TextCursor.column > TextWidth() ? 1 : TheMachine().TextCursor.column; }
+int CursorColumn() { return Cursor().column > TextWidth() ? 1 : Cursor().column; }
 
 void PrintCentered(std::string_view text, int row, int color) {
     const int column = 20 - static_cast<int>(text.size()) / 2;
