@@ -23,9 +23,10 @@ constexpr const char* kUsage =
     "  --data DIR  read the data files from DIR (by default: the current directory when it\n"
     "              holds them, else the folder installed with the program)\n"
     "Keys: on the title screen 0 for silence or 1 to 6 for a sound device; Alt+Enter toggles\n"
-    "full screen; closing the window or Ctrl+C ends the program at once.\n"
-    "Exit status: 0 at the show's end, 1 for an error, 2 for a wrong command line, 130 when\n"
-    "ended early, or the error code of the show's fatal report (such as 53, File not found).\n";
+    "full screen; closing the window or Ctrl+C (or SIGTERM, SIGHUP) ends the program at once.\n"
+    "Exit status: 0 at the show's end, 1 for an error (such as a lost display), 2 for a wrong\n"
+    "command line, 130 when ended early, or the error code of the show's fatal report (such\n"
+    "as 53, File not found).\n";
 
 struct Options {
     std::optional<std::filesystem::path> dataFolder;

@@ -1,11 +1,12 @@
 #include "host/FrameDump.h"
 
-#include <cerrno>
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <ostream>
 #include <span>
-#include <stdexcept>
+
+#include "host/OutputFile.h"
 
 namespace zavro {
 namespace {
@@ -33,14 +34,15 @@ std::uint64_t HashSuffix(std::uint64_t state, const Frame& frame) {
 }  // namespace
 
 void WriteFrameDump(const std::string& path, const Frame& frame) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    OutputFile file(path);
+    std::ostream& out = file.Stream();
     const auto header = HeaderBytes(frame);
     out.write("ZVD1", 4);
     out.write(reinterpret_cast<const char*>(header.data()), header.size());
     out.write(reinterpret_cast<const char*>(frame.videoMemory.data()), frame.videoMemory.size());
     out.write(reinterpret_cast<const char*>(frame.dac.data()), frame.dac.size());
     out.write(reinterpret_cast<const char*>(frame.textCells.data()), frame.textCells.size());
-    if (!out.flush()) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    file.Commit();
 }
 
 std::uint64_t HashFrame(const Frame& frame) { return HashSuffix(HashPrefix(frame), frame); }

@@ -11,6 +11,8 @@
 
 namespace zavro {
 
+// The file appears under `path` only once complete (see OutputFile); throws
+// std::runtime_error with the reason on failure.
 void WriteFrameDump(const std::string& path, const Frame& frame);
 
 // FNV-1a 64 of a frame's dump bytes after the magic.

@@ -1,24 +1,30 @@
 #include "host/HeadlessHost.h"
 
 #include <algorithm>
-
+#include <iterator>
 
 namespace zavro {
 namespace {
+
 constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
-}
+
+// Keys pending before the start come first, then the others in the order of their retrace;
+// two keys for the same retrace keep the order they were given in.
+std::int64_t DueAt(const ScriptedKey& key) { return key.atRetrace.value_or(-1); }
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(DataFolder& data, std::vector<ScriptedKey> keys) : data_(data) {
-    for (ScriptedKey& key : keys) AddKey(std::move(key));
+    // One sort for the whole script: inserting keys one by one takes time that grows with
+    // the square of their number.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const ScriptedKey& a, const ScriptedKey& b) { return DueAt(a) < DueAt(b); });
+    keys_.assign(std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
 }
 
 void HeadlessHost::AddKey(ScriptedKey key) {
-    // Keys pending before the start come first, then the others in the order of their
-    // retrace; two keys for the same retrace keep the order they were given in.
-    const auto due = key.atRetrace.value_or(-1);
-    const auto after = std::upper_bound(keys_.begin(), keys_.end(), due, [](std::int64_t value, const ScriptedKey& k) {
-        return value < k.atRetrace.value_or(-1);
-    });
+    const auto after = std::upper_bound(keys_.begin(), keys_.end(), DueAt(key),
+                                        [](std::int64_t due, const ScriptedKey& k) { return due < DueAt(k); });
     keys_.insert(after, std::move(key));
 }
 
@@ -54,9 +60,13 @@ std::optional<std::string> HeadlessHost::TakeKey() {
 }
 
 void HeadlessHost::IdleForKey() {
-    if (keys_.empty()) {
-        throw HostStop{3, "the show is waiting for a key at retrace " + std::to_string(retrace_) +
-                              " and no scripted key is left"};
+    const std::string waiting = "the show is waiting for a key at retrace " + std::to_string(retrace_);
+    if (keys_.empty()) throw HostStop{3, waiting + " and no scripted key is left"};
+    // Idling to a key the run never reaches would only spin until the last retrace.
+    const std::int64_t next = DueAt(keys_.front());
+    if (lastRetrace_ && next > *lastRetrace_) {
+        throw HostStop{3, waiting + ", and the next scripted key, at retrace " + std::to_string(next) +
+                              ", comes after the run's end at retrace " + std::to_string(*lastRetrace_)};
     }
     AdvanceRetrace();
 }

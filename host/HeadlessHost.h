@@ -26,16 +26,21 @@ public:
     using FrameObserver = std::function<void(std::int64_t retrace, const Frame& frame)>;
     using TraceObserver = std::function<void(std::int64_t retrace, const TraceEvent& event)>;
 
-    // The show reads its data files from `data`, which must outlive the host.
+    // The show reads its data files from `data`, which must outlive the host. The keys are
+    // the script: those pending before the start first, then the others by their retrace,
+    // keys for the same retrace in the order given.
     explicit HeadlessHost(DataFolder& data, std::vector<ScriptedKey> keys = {});
 
-    // Adds a key to the script: pressed at `retrace`, or pending at once without one.
+    // Adds a key to the script, under the same order: pressed at `retrace`, or pending at
+    // once without one. Each call moves keys already there, so a long script is best given
+    // to the constructor.
     void AddKey(ScriptedKey key);
 
     // Called with the frame of every retrace as the show moves past it.
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     void SetTraceObserver(TraceObserver observer) { traceObserver_ = std::move(observer); }
-    // The run stops, with exit status 0, right after the frame of this retrace.
+    // The run stops, with exit status 0, right after the frame of this retrace. A show that
+    // waits for a key when the next scripted key comes after it stops at once, with status 3.
     void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
     // The time of day at retrace 0, in hundredths of a second since midnight.
     void SetStartTime(std::int32_t hundredths) { startTime_ = hundredths; }

@@ -2,21 +2,17 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
+
+#include "host/OutputFile.h"
 
 namespace zavro {
 namespace {
 
 constexpr std::size_t kReasonSize = 200;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 [[noreturn]] void PngError(png_structp png, png_const_charp message) {
     auto* reason = static_cast<char*>(png_get_error_ptr(png));
@@ -24,10 +20,20 @@ struct FileCloser {
     png_longjmp(png, 1);
 }
 
+// libpng calls these from within EncodeRows, so they too hold no object with a destructor.
+void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
+    if (!out->write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count))) {
+        png_error(png, "the write failed");
+    }
+}
+
+void FlushBytes(png_structp) {}
+
 // libpng reports errors by longjmp, so this part holds no object with a destructor.
-bool EncodeRows(png_structp png, png_infop info, std::FILE* file, const RgbImage& image, png_bytepp rows) {
+bool EncodeRows(png_structp png, png_infop info, std::ostream& out, const RgbImage& image, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, WriteBytes, FlushBytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -39,8 +45,7 @@ bool EncodeRows(png_structp png, png_infop info, std::FILE* file, const RgbImage
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    OutputFile file(path);
 
     char reason[kReasonSize] = "";
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, reason, PngError, nullptr);
@@ -54,10 +59,14 @@ void WritePng(const std::string& path, const RgbImage& image) {
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y * image.width * 3));
     }
-    const bool written = EncodeRows(png, info, file.get(), image, rows.data());
+    const bool written = EncodeRows(png, info, file.Stream(), image, rows.data());
     png_destroy_write_struct(&png, &info);
-    if (!written) throw std::runtime_error("cannot write " + path + ": " + reason);
-    if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    if (!written) {
+        // A failed write says why in the stream's terms; anything else in libpng's.
+        file.CheckWrites();
+        throw std::runtime_error("cannot write " + path + ": " + reason);
+    }
+    file.Commit();
 }
 
 }  // namespace zavro

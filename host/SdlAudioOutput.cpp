@@ -11,7 +11,9 @@ namespace {
 // follows the show by under 50 ms.
 constexpr int kBuffersPerSecond = 40;
 
-void Silence(void*, Uint8* stream, int length) { std::fill_n(stream, length, Uint8{0x80}); }
+constexpr Uint8 kUnsignedSilence = 0x80;
+
+void PlaySilence(void*, Uint8* stream, int length) { std::fill_n(stream, length, kUnsignedSilence); }
 
 }  // namespace
 
@@ -45,14 +47,16 @@ SDL_AudioDeviceID SdlAudioOutput::OpenDevice(const AudioFormat& format, SDL_Audi
 }
 
 bool SdlAudioOutput::Probe(const AudioFormat& format) {
-    const SDL_AudioDeviceID device = OpenDevice(format, Silence, nullptr);
+    const std::lock_guard lock(mutex_);
+    const SDL_AudioDeviceID device = OpenDevice(format, PlaySilence, nullptr);
     if (device == 0) return false;
     SDL_CloseAudioDevice(device);
     return true;
 }
 
 bool SdlAudioOutput::Open(const AudioFormat& format, AudioSource& source) {
-    Close();
+    const std::lock_guard lock(mutex_);
+    CloseDevice();
     format_ = format;
     source_ = &source;
     scratch_.assign(static_cast<std::size_t>(BufferFrames(format.rate) * format.channels), 0);
@@ -62,10 +66,12 @@ bool SdlAudioOutput::Open(const AudioFormat& format, AudioSource& source) {
 }
 
 void SdlAudioOutput::Start() {
+    const std::lock_guard lock(mutex_);
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudioOutput::Stop() {
+    const std::lock_guard lock(mutex_);
     if (device_ == 0) return;
     SDL_PauseAudioDevice(device_, 1);
     // Taking the device's lock waits for a callback that is under way to finish.
@@ -74,6 +80,18 @@ void SdlAudioOutput::Stop() {
 }
 
 void SdlAudioOutput::Close() {
+    const std::lock_guard lock(mutex_);
+    CloseDevice();
+}
+
+bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {
+    const std::lock_guard lock(mutex_);
+    if (device_ == 0 || removed != device_) return false;
+    CloseDevice();
+    return true;
+}
+
+void SdlAudioOutput::CloseDevice() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -84,6 +102,10 @@ void SdlAudioOutput::Pull(void* user, Uint8* stream, int length) { static_cast<S
 
 void SdlAudioOutput::Fill(Uint8* stream, int length) {
     const std::size_t bytesPerSample = format_.bits > 8 ? 2 : 1;
+    if (silenced_.load(std::memory_order_acquire)) {
+        std::fill_n(stream, length, bytesPerSample == 2 ? Uint8{0} : kUnsignedSilence);
+        return;
+    }
     const std::size_t samples = static_cast<std::size_t>(length) / bytesPerSample;
     std::size_t done = 0;
     while (done < samples) {

@@ -1,5 +1,7 @@
 #include "host/VirtualAudioSink.h"
 
+#include <algorithm>
+
 #include "port/Host.h"
 
 namespace zavro {
@@ -16,10 +18,14 @@ void VirtualAudioSink::AdvanceTo(std::int64_t retrace) {
         renderedFrames_ = due;
         return;
     }
-    buffer_.assign(static_cast<std::size_t>((due - renderedFrames_) * format_.channels), 0);
-    source_->Render(buffer_);
-    listener_(format_, renderedFrames_, buffer_);
-    renderedFrames_ = due;
+    // A long step of time is rendered block by block, so the buffer stays the size of one.
+    while (renderedFrames_ < due) {
+        const std::int64_t frames = std::min(due - renderedFrames_, kMostFramesPerBlock);
+        buffer_.assign(static_cast<std::size_t>(frames * format_.channels), 0);
+        source_->Render(buffer_);
+        listener_(format_, renderedFrames_, buffer_);
+        renderedFrames_ += frames;
+    }
 }
 
 bool VirtualAudioSink::Probe(const AudioFormat&) { return devicePresent_; }

@@ -28,6 +28,9 @@ public:
     // second; counted from retrace 0 every time, so rounding never adds up to drift.
     static std::int64_t FramesDueBy(std::int64_t retrace, int rate);
 
+    // The most frames handed to the listener at once; a retrace's worth is far fewer.
+    static constexpr std::int64_t kMostFramesPerBlock = 8192;
+
     // Virtual time has reached the start of `retrace`.
     void AdvanceTo(std::int64_t retrace);
 

@@ -1,21 +1,25 @@
 #include "host/WindowHost.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
 #include <atomic>
-#include <csignal>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
+#include <string>
 
+#include "host/DisplayLoss.h"
 #include "host/FrameMailbox.h"
+#include "host/ImmediateExit.h"
 #include "host/KeyMapping.h"
 #include "host/RetracePacer.h"
 #include "host/SdlAudioOutput.h"
 #include "host/ShowInbox.h"
+#include "host/ShowThread.h"
+#include "host/StopSignals.h"
 #include "host/WindowScreen.h"
 
 namespace zavro {
@@ -25,6 +29,15 @@ namespace {
 // a wake-up that went missing can be noticed, far below what a user would see.
 constexpr Uint32 kEventWaitMilliseconds = 50;
 
+// The show hears a stop request at every retrace, key poll and pixel drawn; one that has not
+// ended this long after is stuck where no request reaches it, and the program ends without it.
+constexpr std::chrono::milliseconds kStopLimit{100};
+
+// What a shell reports for a program ended by Ctrl+C.
+constexpr int kInterruptedExitCode = 130;
+// The program's status when the window itself fails.
+constexpr int kWindowFaultExitCode = 1;
+
 // SDL's video and everything else it started stay up exactly as long as the host.
 struct SdlLibrary {
     SdlLibrary() = default;
@@ -33,31 +46,45 @@ struct SdlLibrary {
     ~SdlLibrary() { SDL_Quit(); }
 };
 
+// SDL's events come up before the rest of SDL and go down after it, so that a stop signal can
+// always be turned into a wake-up of the window. SDL's own catching of Ctrl+C and SIGTERM
+// stays off: StopSignals takes those and SIGHUP alike, and wakes the window at once, where
+// SDL would only notice at its next look.
+struct SdlEvents {
+    SdlEvents() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) < 0) {
+            throw std::runtime_error(std::string("cannot set up the window's events: ") + SDL_GetError());
+        }
+    }
+    SdlEvents(const SdlEvents&) = delete;
+    SdlEvents& operator=(const SdlEvents&) = delete;
+    ~SdlEvents() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+};
+
 Uint32 RegisterWakeEvent() {
     const Uint32 type = SDL_RegisterEvents(1);
     if (type == static_cast<Uint32>(-1)) throw std::runtime_error("cannot set up the window's events");
     return type;
 }
 
-// SDL turns Ctrl+C and SIGTERM into a quit event; the signal must land on the window's thread
-// to cut its wait for events short, so the show thread never takes it.
-std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
-    sigset_t stopSignals;
-    sigset_t previous;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-    std::thread thread(std::move(body));
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return thread;
+std::string WhatOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& known) {
+        return known.what();
+    } catch (...) {
+        return "unknown error";
+    }
 }
 
 }  // namespace
 
 struct WindowHost::Impl {
-    explicit Impl(DataFolder& dataFolder)
-        : data(dataFolder), pacer(inbox, mailbox, [this] { WakeWindow(); }) {}
+    explicit Impl(DataFolder& dataFolder) : data(dataFolder), pacer(inbox, mailbox, [this] { WakeWindow(); }) {
+        displayLoss.Watch();
+        opening.store(false);
+    }
 
     void WakeWindow() const {
         // Only a wake-up: the loop looks at the mailbox and the show's end itself, so an event
@@ -75,8 +102,6 @@ struct WindowHost::Impl {
         } catch (...) {
             showError = std::current_exception();
         }
-        showEnded.store(true);
-        WakeWindow();
     }
 
     // Returns whether the user asked to end the program.
@@ -92,6 +117,12 @@ struct WindowHost::Impl {
             case SDL_KEYDOWN: return HandleKey({event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0});
             case SDL_TEXTINPUT:
                 for (std::string& key : ShowKeysForText(event.text.text)) inbox.PushKey(std::move(key));
+                return false;
+            case SDL_AUDIODEVICEREMOVED:
+                // The show's music goes on in its own eyes; the user hears why it went quiet.
+                if (event.adevice.iscapture == 0 && audio.CloseIfRemoved(event.adevice.which)) {
+                    std::cerr << "zavro: the sound device went away; the show goes on without music\n";
+                }
                 return false;
             default: return false;
         }
@@ -110,8 +141,9 @@ struct WindowHost::Impl {
 
     // Runs the window until the show ends or the user ends the program; returns whether the
     // user did.
-    bool RunWindow() {
-        while (!showEnded.load()) {
+    bool RunWindow(const ShowThread& showThread) {
+        while (!showThread.Ended()) {
+            if (stopSignalled.load()) return true;
             bool redraw = false;
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(kEventWaitMilliseconds)) != 0) {
@@ -128,19 +160,41 @@ struct WindowHost::Impl {
         return false;
     }
 
+    // Asks the show to stop and waits for it. A show still running after kStopLimit is left
+    // behind: the program ends at once with `exitCodeIfStuck`, after the window's `fault` if
+    // there is one.
+    void StopShow(ShowThread& showThread, int exitCodeIfStuck, const std::exception_ptr& fault = nullptr) {
+        inbox.RequestStop();
+        if (showThread.WaitForEnd(kStopLimit)) return;
+        if (fault) std::cerr << "zavro: " << WhatOf(fault) << std::endl;
+        ExitAtOnce(audio, "the show did not stop in time; ending anyway", exitCodeIfStuck);
+    }
+
     DataFolder& data;
     const FrameSource* display = nullptr;
     // Made before the show starts, so keeping the last display at its end cannot fail.
     std::unique_ptr<Frame> finalDisplay = std::make_unique<Frame>();
     bool finalDisplayKept = false;
     SdlLibrary library;
-    SdlAudioOutput audio;
-    WindowScreen screen;
+    SdlEvents events;
     Uint32 wakeEvent = RegisterWakeEvent();
+    // Set on the signals' own thread; the window's loop ends the run when it sees it.
+    std::atomic<bool> stopSignalled{false};
+    // While the window opens there is neither show nor sound to stop in order, and opening
+    // takes a good part of a second: a stop signal then ends the program there and then.
+    std::atomic<bool> opening{true};
+    StopSignals stopSignals{[this] {
+        if (opening.load()) std::_Exit(kInterruptedExitCode);
+        stopSignalled.store(true);
+        WakeWindow();
+    }};
+    SdlAudioOutput audio;
+    // Watches from when the window is open until after it has closed.
+    DisplayLoss displayLoss{audio};
+    WindowScreen screen;
     ShowInbox inbox;
     FrameMailbox mailbox;
     RetracePacer pacer;
-    std::atomic<bool> showEnded{false};
     int exitCode = 0;
     std::exception_ptr showError;
 };
@@ -152,17 +206,15 @@ WindowHost::~WindowHost() = default;
 int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
-    std::thread showThread = StartThreadWithoutStopSignals([&] { impl.RunShow(show, *this); });
+    ShowThread showThread([&] { impl.RunShow(show, *this); }, [&impl] { impl.WakeWindow(); });
     bool userEnded = false;
     try {
-        userEnded = impl.RunWindow();
+        userEnded = impl.RunWindow(showThread);
     } catch (...) {
-        impl.inbox.RequestStop();
-        showThread.join();
+        impl.StopShow(showThread, kWindowFaultExitCode, std::current_exception());
         throw;
     }
-    if (userEnded) impl.inbox.RequestStop();
-    showThread.join();
+    if (userEnded) impl.StopShow(showThread, kInterruptedExitCode);
     if (impl.showError) std::rethrow_exception(impl.showError);
     return impl.exitCode;
 }

@@ -18,15 +18,23 @@ public:
     using Show = std::function<int(Host&)>;
 
     // Opens the window; throws std::runtime_error when there is no display to open it on. The
-    // show reads its data files from `data`, which must outlive the host.
+    // show reads its data files from `data`, which must outlive the host. From here on the
+    // host catches the stop signals; one that comes while the window is still opening ends
+    // the process at once with status 130. One host at a time.
     explicit WindowHost(DataFolder& data);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    // Runs `show` on the show thread, from retrace 0, until it returns or the user closes the
-    // window or interrupts the program. Returns the show's exit status, or 130 when the user
-    // ended it. Call it once, from the thread that made the host.
+    // Runs `show` on the show thread, from retrace 0, until it returns or the user ends the
+    // program: closes the window, presses Ctrl+C, or sends SIGTERM or SIGHUP. Returns the
+    // show's exit status, or 130 when the user ended it. Call it once, from the thread that
+    // made the host.
+    //
+    // Some ends take the process with them, without returning: a show that has not stopped
+    // 100 ms after it was asked to (status 130, or 1 when the window failed), and the loss of
+    // the display (status 1). Either silences the sound first and says why in one line on
+    // standard error. A sound device that goes away only ends the music, with a line saying so.
     int Run(const Show& show);
 
     // When the show's first frame reached the window.

@@ -67,8 +67,9 @@ public:
     // The sound device the music plays through.
     virtual AudioOutput& Audio() = 0;
 
-    // A line the show printed as it ended in error; hosts whose screen disappears at exit
-    // repeat it where the user will still see it.
+    // A line about why the show is ending in error: the line the show printed, or one in
+    // plain words that follows it. Hosts whose screen disappears at exit repeat it where the
+    // user will still see it.
     virtual void ReportErrorLine(std::string_view line) = 0;
 };
 

@@ -102,6 +102,21 @@ DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes) {
     return {kDriverReady, image};
 }
 
+std::string DriverLoadProblem(std::string_view name, std::int32_t offset, std::int16_t code) {
+    const std::string pack = std::string(name) + ", the driver pack,";
+    const std::string where = " at byte " + std::to_string(offset);
+    if (code == kDriverCorrupt) return pack + " holds no driver image" + where;
+    if (code == kDriverReadFailure) return pack + " ends before the driver image" + where + " does, or cannot be read";
+    if (code < kDriverFileErrorBase) return {};
+    const std::error_code error(code - kDriverFileErrorBase, std::generic_category());
+    if (error == std::errc::no_such_file_or_directory) return pack + " is missing";
+    if (error == std::errc::is_a_directory) return pack + " is a folder, not a file";
+    // The data folder refuses anything but a regular file (a FIFO, a device) this way.
+    if (error == std::errc::invalid_argument) return pack + " is not a regular file";
+    if (error == std::errc::too_many_symbolic_link_levels) return pack + " is a link that leads round in a loop";
+    return pack + " cannot be opened: " + error.message();
+}
+
 DriverLoad ReadDriverImage(DataFolder& folder, std::string_view name, std::int32_t offset) {
     std::vector<std::uint8_t> bytes(kDriverImageSize);
     std::optional<std::size_t> got;

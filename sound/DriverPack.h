@@ -69,6 +69,10 @@ std::vector<std::uint8_t> EncodeDriverImage(const DriverImage& image);
 // the bytes end before the image does.
 DriverLoad ParseDriverImage(std::span<const std::uint8_t> bytes);
 
+// What a SndLoadDriver code other than 0 says about the driver pack `name`, in plain words;
+// empty for a code that is not about the file.
+std::string DriverLoadProblem(std::string_view name, std::int32_t offset, std::int16_t code);
+
 // Reads the image at `offset` of the data file `name`: 40 plus the system's error number
 // when the file cannot be opened, 11 when it cannot be read, otherwise as ParseDriverImage.
 DriverLoad ReadDriverImage(DataFolder& folder, std::string_view name, std::int32_t offset);

@@ -48,7 +48,18 @@ ModuleDecoder::ModuleDecoder(std::unique_ptr<Library> library) : library_(std::m
 
 ModuleDecoder::~ModuleDecoder() = default;
 
-std::int16_t ModuleDecoder::Load(std::span<const std::uint8_t> bytes, std::unique_ptr<ModuleDecoder>& decoder) {
+std::size_t ModuleDecoder::ProbeSize() { return openmpt::probe_file_header_get_recommended_size(); }
+
+std::int16_t ModuleDecoder::Probe(std::span<const std::uint8_t> prefix, std::uint64_t fileSize) {
+    if (prefix.empty()) return kModuleTypeUnknown;
+    const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, prefix.data(),
+                                                 prefix.size(), fileSize);
+    // A prefix that is too short to tell is no refusal; the whole file decides.
+    return probe == openmpt::probe_file_header_result_failure ? kModuleTypeUnknown : kModuleLoaded;
+}
+
+std::int16_t ModuleDecoder::Load(std::span<const std::uint8_t> bytes, std::unique_ptr<ModuleDecoder>& decoder,
+                                 std::string& why) {
     decoder.reset();
     if (bytes.empty()) return kModuleTypeUnknown;
     const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, bytes.data(), bytes.size(), bytes.size());
@@ -59,7 +70,8 @@ std::int16_t ModuleDecoder::Load(std::span<const std::uint8_t> bytes, std::uniqu
         decoder.reset(new ModuleDecoder(std::make_unique<Library>(bytes, log)));
     } catch (const std::bad_alloc&) {
         return kModuleOutOfMemory;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        why = error.what();
         return kModuleCorrupt;
     }
     return kModuleLoaded;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "sound/ModuleFacts.h"
 
@@ -26,11 +27,23 @@ struct MixSettings {
     int voices = 32;  // the module's channels from this one on stay silent
 };
 
+// The most a module file may hold. Large sampled modules run to tens of megabytes; a file
+// far past that is no module worth reading whole into memory.
+inline constexpr std::int64_t kMaxModuleBytes = 128ll << 20;
+
 class ModuleDecoder {
 public:
+    // How many of a file's first bytes tell whether it is a module of a format we read.
+    static std::size_t ProbeSize();
+    // Whether a file of `fileSize` bytes that begins with `prefix` may be a module: 0 when it
+    // may, 2 when no format is recognised, so a file need not be read whole to be refused.
+    static std::int16_t Probe(std::span<const std::uint8_t> prefix, std::uint64_t fileSize);
+
     // Decodes `bytes`: 2 when no format is recognised, 1 when a recognised module does not
-    // load, 4 when memory runs out; `decoder` holds the module on 0.
-    static std::int16_t Load(std::span<const std::uint8_t> bytes, std::unique_ptr<ModuleDecoder>& decoder);
+    // load (`why` then says what the library found wrong), 4 when memory runs out;
+    // `decoder` holds the module on 0.
+    static std::int16_t Load(std::span<const std::uint8_t> bytes, std::unique_ptr<ModuleDecoder>& decoder,
+                             std::string& why);
 
     ~ModuleDecoder();
     ModuleDecoder(const ModuleDecoder&) = delete;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "sound/SoundKit.h"
@@ -19,22 +21,30 @@ constexpr std::uint8_t kStereoFlag = 32;
 constexpr std::size_t kFramesPerBufferPage = 256;
 constexpr std::int16_t kDeviceSilent = 6;
 
-// The whole file from `offset` on; false when it cannot be read.
-bool ReadRest(const DataFile& file, std::int32_t offset, std::vector<std::uint8_t>& bytes) {
-    if (offset < 0) return false;
+// Up to `limit` bytes of the file from `offset` on; false when it cannot be read.
+bool ReadRest(const DataFile& file, std::int64_t offset, std::int64_t limit, std::vector<std::uint8_t>& bytes) {
     std::array<std::uint8_t, 65536> block{};
-    for (std::int64_t at = offset;;) {
-        const auto count = file.ReadAt(at, block);
+    for (std::int64_t at = offset; at - offset < limit;) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(limit - (at - offset), block.size()));
+        const auto count = file.ReadAt(at, std::span(block).first(wanted));
         if (!count) return false;
         bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(*count));
-        if (*count < block.size()) return true;
+        if (*count < wanted) break;
         at += static_cast<std::int64_t>(*count);
     }
+    return true;
 }
+
+std::string MebibytesText(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB"; }
 
 }  // namespace
 
 ModulePlayerKit::~ModulePlayerKit() { StopOutput(); }
+
+std::int16_t ModulePlayerKit::Refuse(std::int16_t code, std::string detail) {
+    failureDetail_ = std::move(detail);
+    return code;
+}
 
 AudioFormat ModulePlayerKit::Format() const {
     const OutputProfile& profile = driver_.profile;
@@ -45,8 +55,9 @@ AudioFormat ModulePlayerKit::Format() const {
 std::int16_t ModulePlayerKit::LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting,
                                          std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) {
     UnloadDriver();
+    failureDetail_.clear();
     const DriverLoad load = ReadDriverImage(ActiveHost().Data(), fileName, offset);
-    if (load.code != kDriverReady) return load.code;
+    if (load.code != kDriverReady) return Refuse(load.code, DriverLoadProblem(fileName, offset, load.code));
 
     // From here on the driver is in memory: whatever it answers, the program's end unloads it.
     RegisterExitRoutine(SndUnloadDriver);
@@ -67,15 +78,36 @@ std::int16_t ModulePlayerKit::LoadDriver(std::string_view fileName, std::int32_t
 
 std::int16_t ModulePlayerKit::LoadModule(std::int16_t handle, std::int32_t offset,
                                          std::span<std::uint8_t, kModuleHeaderSize> header) {
+    failureDetail_.clear();
+    const DataFile* file = FileOfHandle(handle);
+    const std::optional<std::int64_t> size = file != nullptr ? file->Size() : std::nullopt;
+    if (!size || offset < 0) return Refuse(kModuleCorrupt, "the module's file cannot be read");
+    const std::string name = FileNameOfHandle(handle);
+    const std::int64_t length = std::max<std::int64_t>(*size - offset, 0);
+
     std::unique_ptr<ModuleDecoder> decoder;
     try {
-        const DataFile* file = FileOfHandle(handle);
+        // The first bytes tell whether the file can be a module at all, so a file that is
+        // none is refused without reading the rest of it.
         std::vector<std::uint8_t> bytes;
-        if (file == nullptr || !ReadRest(*file, offset, bytes)) return kModuleCorrupt;
-        const std::int16_t status = ModuleDecoder::Load(bytes, decoder);
+        const auto probeBytes = std::min<std::int64_t>(length, static_cast<std::int64_t>(ModuleDecoder::ProbeSize()));
+        if (!ReadRest(*file, offset, probeBytes, bytes)) return Refuse(kModuleCorrupt, name + " cannot be read");
+        if (ModuleDecoder::Probe(bytes, static_cast<std::uint64_t>(length)) != kModuleLoaded) {
+            return Refuse(kModuleTypeUnknown, name + " is no module of a format we know (MOD, S3M, XM, IT and more)");
+        }
+        if (length > kMaxModuleBytes) {
+            return Refuse(kModuleOutOfMemory, name + " holds " + MebibytesText(length) + "; a module may hold " +
+                                                  MebibytesText(kMaxModuleBytes) + " at most");
+        }
+        bytes.clear();
+        if (!ReadRest(*file, offset, kMaxModuleBytes, bytes)) return Refuse(kModuleCorrupt, name + " cannot be read");
+        std::string why;
+        const std::int16_t status = ModuleDecoder::Load(bytes, decoder, why);
+        if (status == kModuleCorrupt) return Refuse(status, name + " does not load as a module: " + why);
+        if (status == kModuleTypeUnknown) return Refuse(status, name + " is no module of a format we know");
         if (status != kModuleLoaded) return status;
     } catch (const std::bad_alloc&) {
-        return kModuleOutOfMemory;
+        return Refuse(kModuleOutOfMemory, "there is not enough memory for " + name);
     }
     FillModuleHeader(decoder->Facts(), header);
     std::unique_ptr<ModuleDecoder> previous;

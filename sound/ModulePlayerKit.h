@@ -38,11 +38,16 @@ public:
     void FreeModule() override;
     void UnloadDriver() override;
 
+    std::string FailureDetail() const override { return failureDetail_; }
+
     void Render(std::span<std::int16_t> samples) override;
 
 private:
     AudioFormat Format() const;
 
+    std::int16_t Refuse(std::int16_t code, std::string detail);
+
+    std::string failureDetail_;
     std::mutex mutex_;  // guards what Render reads: module_, playing_, stage_, mix_, mixSettings_
     bool driverLoaded_ = false;
     bool driverReady_ = false;

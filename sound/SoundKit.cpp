@@ -80,6 +80,8 @@ void SndFreeModule() {
     TraceCall("SndFreeModule", {});
 }
 
+std::string SndFailureDetail() { return Backend().FailureDetail(); }
+
 void SndUnloadDriver() {
     Backend().UnloadDriver();
     TraceCall("SndUnloadDriver", {});

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sound/ModuleHeader.h"
@@ -40,5 +41,9 @@ void SndStopOutput();
 void SndFreeModule();
 // Shuts everything the driver runs down and unloads it; nothing when no driver is loaded.
 void SndUnloadDriver();
+
+// Not one of the kit's operations but our own addition: what was wrong with the file of the
+// last load that failed, in plain words, or empty when the code says it all.
+std::string SndFailureDetail();
 
 }  // namespace zavro

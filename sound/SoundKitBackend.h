@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sound/ModuleHeader.h"
@@ -26,6 +27,10 @@ public:
     virtual void StopOutput() = 0;
     virtual void FreeModule() = 0;
     virtual void UnloadDriver() = 0;
+
+    // What was wrong with the file of the last load that failed, in plain words for the
+    // user; empty when there is nothing to add to the code.
+    virtual std::string FailureDetail() const { return {}; }
 };
 
 // Puts `backend` behind the Snd operations for the rest of the run; nullptr puts the module

@@ -26,9 +26,11 @@ constexpr std::int16_t kOutOfMemory = 4;
 // The line is printed on the title picture, where the program end clears it an instant
 // later; the host repeats it where the user still sees it, and the exit status says that
 // the show did not run.
+// The host also hears, in plain words, what was wrong with which file when the kit knows.
 [[noreturn]] void Fail(const std::string& line) {
     PrintLine(line);
     ActiveHost().ReportErrorLine(line);
+    if (const std::string detail = SndFailureDetail(); !detail.empty()) ActiveHost().ReportErrorLine(detail);
     EndProgram(kMusicStartFailed);
 }
 

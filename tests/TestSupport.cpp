@@ -159,6 +159,12 @@ void SceneTest::RunLogged(void (*scene)(), const std::vector<std::int64_t>& want
 
 std::string BinDirectory() { return ZAVRO_BIN_DIR; }
 
+std::vector<std::uint8_t> ReadTestFile(const std::string& path) {
+    std::ifstream in(std::string(ZAVRO_TESTS_DIR) + "/" + path, std::ios::binary);
+    if (!in) throw std::runtime_error("no test file " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name) {
     std::ifstream in(BinDirectory() + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("no generated " + name + " in " + BinDirectory());

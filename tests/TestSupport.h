@@ -146,6 +146,9 @@ std::string TraceFields(const TraceEvent& event);
 // Where the build put the programs and the generated data files.
 std::string BinDirectory();
 
+// The bytes of a file kept with the suites, such as "sound/fuzz-cases/NAME".
+std::vector<std::uint8_t> ReadTestFile(const std::string& path);
+
 // The bytes of a data file the build generated, such as "ZAVRO.005".
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name);
 

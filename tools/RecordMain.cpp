@@ -9,6 +9,7 @@
 
 #include "host/DataLocation.h"
 #include "host/PosixDataFolder.h"
+#include "tools/DataFileGuard.h"
 #include "tools/RecordOptions.h"
 #include "tools/Recorder.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
         zavro::PosixDataFolder data(location.folder);
+        zavro::RefuseOutputsOverDataFiles(options, data);
         zavro::Recorder recorder(std::move(options), data);
         return recorder.Run(std::cout, std::cerr);
     } catch (const std::invalid_argument& error) {

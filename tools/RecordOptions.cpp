@@ -23,8 +23,13 @@ const char* const kRecordUsage =
     "  --wav FILE     write the music as 16-bit PCM, aligned to the retraces of the run\n"
     "  --data DIR     read the data files from DIR (by default: the current directory when it\n"
     "                 holds them, else the folder installed with the program)\n"
+    "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under\n"
+    "its name once complete, and none may be one of the data files.\n"
     "Exit status: the show's (0 at its end, a fatal report's error code such as 53), 1 for an\n"
-    "error, 2 for a wrong command line, 3 when the show waits for a key and none is left.\n";
+    "error or for a --shot or --dump at a retrace the run never reached, 2 for a wrong command\n"
+    "line, 3 when the show waits for a key and none is left before the run's end.\n";
+
+static_assert(kLatestRetrace == 6048000, "the usage text names the latest retrace");
 
 namespace {
 
@@ -33,6 +38,10 @@ std::int64_t ParseRetrace(const std::string& text, const std::string& what) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
         throw std::invalid_argument(what + ": '" + text + "' is not a retrace number");
+    }
+    if (value > kLatestRetrace) {
+        throw std::invalid_argument(what + ": retrace " + text + " is past the limit of " +
+                                    std::to_string(kLatestRetrace) + " retraces, a day of show time");
     }
     return value;
 }

@@ -1,23 +1,29 @@
 #pragma once
 
-#include <fstream>
 #include <optional>
+#include <ostream>
 
 #include "host/FrameDump.h"
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
+#include "host/OutputFile.h"
 #include "host/WavWriter.h"
 #include "tools/RecordOptions.h"
 
 namespace zavro {
 
-// Runs the show on the headless host and writes what the options ask for.
+// Runs the show on the headless host and writes what the options ask for. Each output
+// appears under its name once complete: shots and dumps at their retrace, the others when
+// the run is over. A run that fails, or a recorder destroyed before Run has finished,
+// leaves none of its unfinished files behind.
 class Recorder {
 public:
     // The show reads its data files from `data`, which must outlive the recorder.
     Recorder(RecordOptions options, DataFolder& data);
 
-    // Returns the show's exit status; writes the closing line to `summary`.
+    // Returns the show's exit status, or 1 when a shot or dump asked for was never reached;
+    // writes the closing line to `summary`. Throws std::runtime_error when an output cannot
+    // be written.
     int Run(std::ostream& summary, std::ostream& errors);
 
 private:
@@ -26,8 +32,8 @@ private:
 
     RecordOptions options_;
     HeadlessHost host_;
-    std::ofstream hashes_;
-    std::ofstream trace_;
+    std::optional<OutputFile> hashes_;
+    std::optional<OutputFile> trace_;
     std::optional<WavWriter> wav_;
     FrameHasher hasher_;
     RgbImage image_;

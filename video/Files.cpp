@@ -117,11 +117,25 @@ int FileHandle(int fileNumber) {
     return kFirstFileHandle + fileNumber - 1;
 }
 
-const DataFile* FileOfHandle(int handle) {
+namespace {
+
+const OpenFile* OpenFileOfHandle(int handle) {
     const int fileNumber = handle - kFirstFileHandle + 1;
     if (fileNumber < 1 || fileNumber > kMaxFileNumber) return nullptr;
-    const DataFile& file = TheMachine().files.numbers[static_cast<std::size_t>(fileNumber)].file;
-    return file.IsOpen() ? &file : nullptr;
+    const OpenFile& slot = TheMachine().files.numbers[static_cast<std::size_t>(fileNumber)];
+    return slot.file.IsOpen() ? &slot : nullptr;
+}
+
+}  // namespace
+
+const DataFile* FileOfHandle(int handle) {
+    const OpenFile* slot = OpenFileOfHandle(handle);
+    return slot != nullptr ? &slot->file : nullptr;
+}
+
+std::string FileNameOfHandle(int handle) {
+    const OpenFile* slot = OpenFileOfHandle(handle);
+    return slot != nullptr ? slot->name : std::string();
 }
 
 void LoadPaletteToShadow(std::string_view name) {

@@ -36,6 +36,8 @@ int FreeFileNumber();
 int FileHandle(int fileNumber);
 // The open file behind a system handle, or nullptr when the handle is not open.
 const DataFile* FileOfHandle(int handle);
+// The name a handle's file was opened under, or the empty text.
+std::string FileNameOfHandle(int handle);
 
 // Reads a 768-byte palette file into ShadowPalette and closes it.
 void LoadPaletteToShadow(std::string_view name);

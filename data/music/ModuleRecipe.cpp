@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "data/Recipes.h"
 #include "data/music/Arrangement.h"
@@ -33,7 +34,10 @@ std::string ReadScore() {
 // The highest absolute sample of one pass through the module, as the kit mixes it.
 double PeakOf(const FileBytes& bytes) {
     std::unique_ptr<ModuleDecoder> decoder;
-    if (ModuleDecoder::Load(bytes, decoder) != kModuleLoaded) throw std::runtime_error("the written module does not load");
+    std::string why;
+    if (ModuleDecoder::Load(bytes, decoder, why) != kModuleLoaded) {
+        throw std::runtime_error("the written module does not load: " + why);
+    }
     decoder->Configure({kMeasureRate, 2, 2, 100, true, 32});
     std::vector<float> block(2 * 4096);
     const auto frames = static_cast<std::size_t>(decoder->Facts().lengthSeconds * kMeasureRate);

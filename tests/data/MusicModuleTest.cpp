@@ -40,7 +40,8 @@ TEST_F(MusicModuleTest, TheKitLoadsItWithAtLeastSixChannelsAndTwoMinutesBeforeIt
 TEST_F(MusicModuleTest, ItHasSeveralSectionsPlaysWithoutClippingAndLoopsForEver) {
     const std::vector<std::uint8_t> bytes = files.ReadFile("ZAVRO.004");
     std::unique_ptr<ModuleDecoder> decoder;
-    ASSERT_EQ(ModuleDecoder::Load(bytes, decoder), kModuleLoaded);
+    std::string why;
+    ASSERT_EQ(ModuleDecoder::Load(bytes, decoder, why), kModuleLoaded) << why;
     const ModuleFacts& facts = decoder->Facts();
     EXPECT_EQ(facts.format, "xm");
     EXPECT_GE(facts.orders, 16);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -120,35 +122,70 @@ TEST(DriverPack, TheWriterRefusesWhatTheReaderWouldRefuse) {
     EXPECT_THROW(EncodeDriverImage(image), std::invalid_argument);
 }
 
-TEST(DriverPack, FileFailuresGiveTheirCodes) {
+TEST(DriverPack, FileFailuresGiveTheirCodesAndSayWhatWasWrong) {
     const testing::ScratchDirectory scratch;
     std::vector<std::uint8_t> pack(100, 0);
     const std::vector<std::uint8_t> image = EncodeDriverImage(SampleImage());
     std::copy(image.begin(), image.end(), pack.begin() + 20);
     scratch.WriteFile("PACK", pack);
     std::filesystem::create_directory(scratch.Path() + "/FOLDER");
+    ASSERT_EQ(::mkfifo((scratch.Path() + "/FIFO").c_str(), 0644), 0);
+    std::filesystem::create_symlink("LOOP", scratch.Path() + "/LOOP");
 
     struct Case {
         const char* what;
         std::string path;
         std::int32_t offset;
         std::int16_t code;
+        std::string words;  // what the user is told about the file
     };
     const Case cases[] = {
-        {"the image", "PACK", 20, kDriverReady},
-        {"a missing file: 40 + ENOENT", "MISSING", 0, 42},
-        {"not a bare file name: 40 + EINVAL", "PACK/X", 0, 40 + EINVAL},
-        {"zeros where no image is", "PACK", 0, kDriverCorrupt},
-        {"past the end", "PACK", 5000, kDriverCorrupt},
-        {"a folder is refused at once: 40 + EISDIR", "FOLDER", 0, 40 + EISDIR},
-        {"a negative offset", "PACK", -4, kDriverReadFailure},
+        {"the image", "PACK", 20, kDriverReady, ""},
+        {"a missing file: 40 + ENOENT", "MISSING", 0, 42, "MISSING, the driver pack, is missing"},
+        {"not a bare file name: 40 + EINVAL", "PACK/X", 0, 40 + EINVAL, "is not a regular file"},
+        {"zeros where no image is", "PACK", 0, kDriverCorrupt, "PACK, the driver pack, holds no driver image at byte 0"},
+        {"past the end", "PACK", 5000, kDriverCorrupt, "holds no driver image at byte 5000"},
+        {"a folder is refused at once: 40 + EISDIR", "FOLDER", 0, 40 + EISDIR, "is a folder, not a file"},
+        {"a FIFO is refused at once: 40 + EINVAL", "FIFO", 0, 40 + EINVAL, "FIFO, the driver pack, is not a regular file"},
+        {"a link to itself: 40 + ELOOP", "LOOP", 0, 40 + ELOOP, "is a link that leads round in a loop"},
+        {"a negative offset", "PACK", -4, kDriverReadFailure, "ends before the driver image at byte -4 does"},
     };
     PosixDataFolder folder(scratch.Path());
-    for (const Case& c : cases) EXPECT_EQ(ReadDriverImage(folder, c.path, c.offset).code, c.code) << c.what;
+    for (const Case& c : cases) {
+        const std::int16_t code = ReadDriverImage(folder, c.path, c.offset).code;
+        EXPECT_EQ(code, c.code) << c.what;
+        const std::string words = DriverLoadProblem(c.path, c.offset, code);
+        EXPECT_EQ(words.empty(), c.words.empty()) << c.what << ": " << words;
+        EXPECT_NE(words.find(c.words), std::string::npos) << c.what << ": " << words;
+    }
 
     // The identification text is there, the file ends before the rest of the image.
     scratch.WriteFile("SHORT", std::vector<std::uint8_t>(image.begin(), image.begin() + 40));
     EXPECT_EQ(ReadDriverImage(folder, "SHORT", 0).code, kDriverReadFailure);
+}
+
+// Inputs the fuzzer found, kept so what they showed stays true.
+TEST(DriverPack, WhatFuzzingFoundStaysRight) {
+    struct Case {
+        const char* file;
+        std::int16_t code;
+        std::string deviceName;
+    };
+    const Case cases[] = {
+        // Bytes after the end of the device's name are not part of it; written back, the
+        // name is zero-padded and reads the same.
+        {"driver-image-name-with-bytes-after-its-end", kDriverReady, "Warm: 8-bit stereo 22 kHz"},
+    };
+    for (const Case& c : cases) {
+        const DriverLoad load = ParseDriverImage(testing::ReadTestFile(std::string("sound/fuzz-cases/") + c.file));
+        ASSERT_EQ(load.code, c.code) << c.file;
+        if (load.code != kDriverReady) continue;
+        EXPECT_EQ(load.image.deviceName, c.deviceName) << c.file;
+        const DriverLoad again = ParseDriverImage(EncodeDriverImage(load.image));
+        EXPECT_EQ(again.code, kDriverReady) << c.file;
+        EXPECT_EQ(again.image.deviceName, load.image.deviceName) << c.file;
+        EXPECT_EQ(again.image.profile.rate, load.image.profile.rate) << c.file;
+    }
 }
 
 }  // namespace

@@ -334,7 +334,9 @@ TEST_F(MusicInTheShowTest, AMissingDriverPackEndsTheProgramWithItsLine) {
     host.AddKey({"1", std::nullopt});
     const ProgramResult result = RunProgram(host);
     EXPECT_EQ(result.exitCode, kMusicStartFailed);
-    EXPECT_EQ(host.ErrorLines(), std::vector<std::string>{"Unknown error on MSE startup 42"});
+    // The show's own line, then what was wrong with which file.
+    EXPECT_EQ(host.ErrorLines(),
+              (std::vector<std::string>{"Unknown error on MSE startup 42", "ZAVRO.003, the driver pack, is missing"}));
     EXPECT_EQ(RetraceOf(R"("name":"RevealScene")"), -1);
     EXPECT_EQ(CurrentScreen(), StartupScreen());
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -198,6 +199,16 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys nosuchkey", 2, "", "usage"},
         {"--keys 1@", 2, "", "usage"},
         {"--dump 5", 2, "", "usage"},
+        // A key the run never reaches ends the wait at once rather than idling to --until.
+        {"--keys x@5000 --until 4000", 3, "retraces: 3795 exit: 3\n", "after the run's end at retrace 4000"},
+        {"--keys 0@9223372036854775807", 2, "", "6048000"},
+        {"--until 6048001", 2, "", "6048000"},
+        // A picture or dump asked for and never written fails the run, whatever the show did.
+        {"--keys 0 --until 100 --shot 200:late.png", 1, "retraces: 100 exit: 0\n",
+         "--shot 200:late.png was not written"},
+        {"--keys 0 --until 100 --dump 101:late.zvd", 1, "retraces: 100 exit: 0\n",
+         "--dump 101:late.zvd was not written"},
+        {"--keys x --shot 4000:late.png", 1, "retraces: 3795 exit: 3\n", "was not written"},
     };
     for (const Case& c : cases) {
         const Outcome run = Record(c.arguments);
@@ -211,6 +222,81 @@ TEST_F(RecorderTest, HowARunEnds) {
         if (c.status == 0) {
             EXPECT_EQ(run.err, "") << c.arguments;
         }
+    }
+}
+
+// The bytes of every file of a folder, by name.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = entry.is_regular_file() ? Slurp(entry.path().string()) : "";
+    }
+    return contents;
+}
+
+// An output over one of the show's data files would destroy what the run reads: it is
+// refused before the run, as a wrong command line, and nothing in the folder changes.
+TEST_F(RecorderTest, NoOutputMayBeADataFile) {
+    std::filesystem::create_directory(In("elsewhere"));
+    std::filesystem::create_symlink("ZAVRO.010", In("link"));
+    std::filesystem::remove(In("ZAVRO.017"));  // a palette the show would create empty
+    struct Case {
+        std::string arguments;
+        std::string file;  // the data file named in the message
+    };
+    const Case cases[] = {
+        {"--shot 100:ZAVRO.005", "ZAVRO.005"},
+        {"--trace ZAVRO.004", "ZAVRO.004"},
+        {"--hashes zavro.001", "ZAVRO.001"},
+        {"--wav ./elsewhere/../ZAVRO.003", "ZAVRO.003"},
+        {"--dump 5:link", "ZAVRO.010"},
+        {"--hashes ZAVRO.017", "ZAVRO.017"},
+        {"--hashes ok.txt --dump 5:Zavro.017", "ZAVRO.017"},
+        {"--hashes ZAVRO.005 --data elsewhere/..", "ZAVRO.005"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find("data file " + c.file), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+    // The same names elsewhere than in the data folder are plain outputs.
+    const Outcome run = Record("--keys 0 --until 10 --hashes elsewhere/ZAVRO.005 --shot 10:elsewhere/zavro.017");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/ZAVRO.005")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/zavro.017")));
+}
+
+// Every output is written under a temporary name and put in place when complete: a run that
+// fails part way leaves no output that looks whole, and what was there before stays.
+TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
+    std::ofstream(In("hashes.txt")) << "kept";
+    const Outcome run = Record(
+        "--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd "
+        "--shot 50:no-such-folder/late.png");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write no-such-folder/late.png"), std::string::npos) << run.err;
+    EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
+    // A dump is whole once written, at its retrace.
+    EXPECT_EQ(std::filesystem::file_size(In("first.zvd")), 4u + 4u + 65536u + 768u + 4000u);
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+
+    // The same run that succeeds puts every output in place and leaves nothing else.
+    const Outcome whole = Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav");
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(Lines(Slurp(In("hashes.txt"))).size(), 201u);
+    EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 200u * 630u * 4u);
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
 }
 
@@ -257,6 +343,29 @@ TEST_F(RecorderTest, AFifoInPlaceOfADataFileIsReportedAtOnce) {
         EXPECT_NE(run.err.find(c.report), std::string::npos) << c.file << "\n" << run.err;
         std::filesystem::remove(path);
         std::filesystem::rename(path + ".kept", path);
+    }
+}
+
+// A run ends where its command line says; a retrace past a day of show time is refused
+// before the run, so no run is ever played towards for ever.
+TEST(RecordOptionsRetraces, NoneIsPastADayOfShowTime) {
+    EXPECT_EQ(kLatestRetrace, 70 * 86400);
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--keys", "x@N"}, {"--keys", "0,x@N"}, {"--until", "N"}, {"--shot", "N:a.png"}, {"--dump", "N:a.zvd"}};
+    for (const std::vector<std::string>& line : commandLines) {
+        const auto with = [&](std::int64_t retrace) {
+            std::vector<std::string> arguments = line;
+            const auto at = arguments[1].find('N');
+            arguments[1].replace(at, 1, std::to_string(retrace));
+            return arguments;
+        };
+        EXPECT_NO_THROW(ParseRecordOptions(with(kLatestRetrace))) << line[0] << ' ' << line[1];
+        try {
+            ParseRecordOptions(with(kLatestRetrace + 1));
+            ADD_FAILURE() << line[0] << ' ' << line[1] << " past the limit was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("6048000"), std::string::npos) << error.what();
+        }
     }
 }
 

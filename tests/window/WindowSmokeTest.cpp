@@ -6,10 +6,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -88,6 +91,7 @@ public:
         sigemptyset(&signals);
         sigaddset(&signals, SIGINT);
         sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGHUP);
         posix_spawnattr_setsigdefault(&attributes, &signals);
         sigemptyset(&signals);
         posix_spawnattr_setsigmask(&attributes, &signals);
@@ -108,7 +112,8 @@ public:
 
     void Signal(int signal) const { kill(pid_, signal); }
 
-    // The wait status once it has ended within `limit`, else nothing.
+    // The wait status once it has ended within `limit`, else nothing. Looks every
+    // millisecond, so the time it took can be read off the clock.
     std::optional<int> WaitForEnd(Clock::duration limit) {
         const Clock::time_point deadline = Clock::now() + limit;
         do {
@@ -117,7 +122,7 @@ public:
                 pid_ = -1;
                 return status;
             }
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(1ms);
         } while (Clock::now() < deadline);
         return std::nullopt;
     }
@@ -162,6 +167,13 @@ public:
     ~VirtualDisplay() { close(readFd_); }
 
     const std::string& Name() const { return name_; }
+
+    // The X server dies at once, as a crashed one does, leaving its clients' connections
+    // broken.
+    void Kill() {
+        server_->Signal(SIGKILL);
+        if (!server_->WaitForEnd(10s)) throw std::runtime_error("Xvfb did not end");
+    }
 
 private:
     int readFd_ = -1;
@@ -268,6 +280,21 @@ public:
         return shot;
     }
 
+    // A key pressed and let go on the window, as the keyboard sends it.
+    void TypeKey(Window window, KeySym symbol) {
+        for (const int type : {KeyPress, KeyRelease}) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display_);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+            XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XSync(display_, False);
+    }
+
     // What a window manager sends when the user clicks the window's close button.
     void AskToClose(Window window) {
         XEvent event{};
@@ -331,15 +358,19 @@ protected:
         connection_.emplace(display_->Name());
     }
 
+    // The music, once it plays, goes to MusicPath() through SDL's disk driver: there is no
+    // sound card to hear it on.
     void StartZavro(const std::string& display) {
         zavro_.emplace(std::vector<std::string>{testing::BinDirectory() + "/zavro"},
-                       std::vector<std::string>{"DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                                                "LSAN_OPTIONS=print_suppressions=0:suppressions=" + scratch_.Path() +
-                                                    "/leaks.supp"},
+                       std::vector<std::string>{
+                           "DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + scratch_.Path() + "/leaks.supp",
+                           "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + MusicPath()},
                        OutputPath());
     }
 
     std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
+    std::string MusicPath() const { return scratch_.Path() + "/music.raw"; }
 
     Window AwaitWindow() {
         const auto window = PollFor<Window>(30s, [this] { return connection_->FindWindow("ZAVRO"); });
@@ -347,17 +378,21 @@ protected:
         return *window;
     }
 
-    // Ends the program by `stop` and expects it gone with status 130 at once.
-    void ExpectStoppedBy(const std::function<void()>& stop) {
+    // Ends the program by `stop` and expects it gone with status 130 at once; returns how
+    // long it took.
+    Clock::duration ExpectStoppedBy(const std::function<void()>& stop) {
         const Clock::time_point start = Clock::now();
         stop();
         // Generous for a sanitizer build on a busy machine; the program itself takes well
         // under a tenth of a second.
         const auto status = zavro_->WaitForEnd(5s);
-        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        const Clock::duration took = Clock::now() - start;
+        EXPECT_TRUE(status.has_value()) << "the program did not end";
+        if (!status) return took;
         EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
         EXPECT_EQ(WEXITSTATUS(*status), kInterruptedExitCode) << ReadWholeFile(OutputPath());
-        EXPECT_LT(Clock::now() - start, 3s);
+        EXPECT_LT(took, 3s);
+        return took;
     }
 
     testing::ScratchDirectory scratch_;
@@ -412,16 +447,101 @@ TEST_F(WindowSmokeTest, ShowsTheWarningAtFourToThreeLetterboxedAndEndsOnCtrlC) {
     ExpectStoppedBy([&] { zavro_->Signal(SIGINT); });
 }
 
+std::string Milliseconds(Clock::duration duration) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()) + " ms";
+}
+
+// A stop comes at whatever moment the user chooses: as the window opens, while the warning
+// fades in, a while into it.
 TEST_F(WindowSmokeTest, EndsWith130WhenTheWindowIsClosedOrTheProgramTerminated) {
-    const std::vector<std::pair<const char*, std::function<void(Window)>>> stops = {
-        {"close button", [this](Window window) { connection_->AskToClose(window); }},
-        {"SIGTERM", [this](Window) { zavro_->Signal(SIGTERM); }},
+    struct Case {
+        const char* name;
+        Clock::duration after;
+        std::function<void(Window)> stop;
     };
-    for (const auto& [name, stop] : stops) {
+    const auto signal = [this](int number) { return [this, number](Window) { zavro_->Signal(number); }; };
+    const std::vector<Case> cases = {
+        {"close button", 0ms, [this](Window window) { connection_->AskToClose(window); }},
+        {"SIGINT", 0ms, signal(SIGINT)},
+        {"SIGTERM", 0ms, signal(SIGTERM)},
+        {"SIGHUP", 0ms, signal(SIGHUP)},
+        {"SIGINT", 350ms, signal(SIGINT)},
+        {"SIGTERM", 800ms, signal(SIGTERM)},
+        {"SIGHUP", 1500ms, signal(SIGHUP)},
+    };
+    for (const Case& stopCase : cases) {
+        const std::string name = std::string(stopCase.name) + " " + Milliseconds(stopCase.after) + " after the window";
         SCOPED_TRACE(name);
         StartZavro(display_->Name());
         const Window window = AwaitWindow();
-        ExpectStoppedBy([&] { stop(window); });
+        std::this_thread::sleep_for(stopCase.after);
+        const Clock::duration took = ExpectStoppedBy([&] { stopCase.stop(window); });
+        // The whole way, from the stop to the process gone, sanitizers' exit work included.
+        std::cout << name << ": ended in " << Milliseconds(took) << '\n';
+    }
+}
+
+// The X server goes away under the program: it ends at once, with status 1 and a line that
+// says why, and nothing of it runs on into freed memory, even with the music playing.
+TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
+    struct Case {
+        const char* name;
+        // Brings the show to the moment; returns an explanation when it cannot.
+        std::function<std::optional<std::string>(Window)> reach;
+    };
+    const std::vector<Case> cases = {
+        {"warning screen",
+         [](Window) -> std::optional<std::string> {
+             std::this_thread::sleep_for(1s);
+             return std::nullopt;
+         }},
+        // The title screen comes 3795 retraces (54 s) in; the key waits for it in the key
+        // buffer and chooses the first sound device, whose music then goes to the file.
+        {"music playing",
+         [this](Window window) -> std::optional<std::string> {
+             connection_->TypeKey(window, XK_1);
+             const auto playing = PollFor<bool>(120s, [this]() -> std::optional<bool> {
+                 struct stat file {};
+                 if (stat(MusicPath().c_str(), &file) == 0 && file.st_size >= 16384) return true;
+                 return std::nullopt;
+             });
+             if (!playing) return "the music did not start; the program said: " + ReadWholeFile(OutputPath());
+             return std::nullopt;
+         }},
+    };
+    for (const Case& lossCase : cases) {
+        SCOPED_TRACE(lossCase.name);
+        if (!display_) {
+            display_.emplace(*FindInPath("Xvfb"), scratch_.Path() + "/xvfb.log");
+            connection_.emplace(display_->Name());
+        }
+        StartZavro(display_->Name());
+        const Window window = AwaitWindow();
+        if (const auto failure = lossCase.reach(window)) {
+            ADD_FAILURE() << *failure;
+            continue;
+        }
+        // The test's own connection goes first, or Xlib would end the test runner.
+        connection_.reset();
+        const Clock::time_point lost = Clock::now();
+        display_->Kill();
+        display_.reset();
+        const auto status = zavro_->WaitForEnd(10s);
+        const Clock::duration took = Clock::now() - lost;
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        std::cout << lossCase.name << ": ended " << Milliseconds(took) << " after the display died\n";
+        const std::string output = ReadWholeFile(OutputPath());
+        EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status << "; the program said: " << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
+        std::vector<std::string> ownLines;
+        std::stringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("zavro:")) ownLines.push_back(line);
+        }
+        EXPECT_EQ(ownLines, std::vector<std::string>{"zavro: lost the connection to the display"}) << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+        EXPECT_LT(took, 5s);
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+// The program's end when it cannot wait for the show: the sound silenced, one line on
+// standard error, and the process gone at once. Static destructors and exit handlers do not
+// run: they would free what the show thread and the sound device's thread may still be using.
+
+#include <string_view>
+
+namespace zavro {
+
+class SdlAudioOutput;
+
+// Writes "zavro: <reason>" as one line and ends the process with `exitCode`.
+[[noreturn]] void ExitAtOnce(SdlAudioOutput& audio, std::string_view reason, int exitCode) noexcept;
+
+}  // namespace zavro

@@ -1,0 +1,45 @@
+#pragma once
+
+// A file written under a temporary name in its target's folder and renamed over the target
+// only when it is complete: nobody finds half a file under the target's name, and a write
+// that fails leaves the target as it was. A file given up (destroyed without Commit, such as
+// while an error unwinds) is removed.
+//
+// A target that already exists and is not a regular file, such as /dev/null, /dev/stdout or
+// a FIFO, is written in place: renaming over it would replace the device, not feed it. A
+// symbolic link to an existing file is followed, so the file it points to is the one
+// replaced.
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace zavro {
+
+class OutputFile {
+public:
+    // Throws std::runtime_error naming `target` when the file cannot be created.
+    explicit OutputFile(const std::filesystem::path& target);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Binary; opened at its start, so a writer may seek back to fill in a header.
+    std::ostream& Stream() { return out_; }
+
+    // Throws std::runtime_error, with the reason, when a write has failed so far.
+    void CheckWrites() const;
+
+    // Flushes, closes and renames the file into place; throws std::runtime_error with the
+    // reason on failure, and the temporary is removed with the object.
+    void Commit();
+
+private:
+    std::filesystem::path target_;       // as given, for messages
+    std::filesystem::path destination_;  // what the temporary replaces: the target, links followed
+    std::filesystem::path temporary_;    // empty when the target is written in place
+    std::ofstream out_;
+    bool committed_ = false;
+};
+
+}  // namespace zavro

@@ -1,0 +1,132 @@
+// An output appears under its name only once complete, and a file given up leaves the
+// target as it was and nothing else behind.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/OutputFile.h"
+#include "tests/TestSupport.h"
+
+namespace zavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(OutputFile, TheTargetChangesOnlyWhenTheFileIsComplete) {
+    struct Case {
+        const char* what;
+        bool existing;  // the target holds "old" before
+        bool commit;
+    };
+    const Case cases[] = {
+        {"a new file, committed", false, true},
+        {"a new file, given up", false, false},
+        {"an existing file, committed", true, true},
+        {"an existing file, given up", true, false},
+    };
+    for (const Case& c : cases) {
+        const testing::ScratchDirectory scratch;
+        const std::string target = scratch.Path() + "/out.txt";
+        if (c.existing) scratch.WriteFile("out.txt", Bytes("old"));
+        {
+            OutputFile file(target);
+            file.Stream() << "new";
+            file.Stream().flush();
+            // While it is written, the target is untouched.
+            EXPECT_EQ(fs::exists(target), c.existing) << c.what;
+            if (c.existing) {
+                EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old")) << c.what;
+            }
+            if (c.commit) file.Commit();
+        }
+        const std::set<std::string> left =
+            c.commit || c.existing ? std::set<std::string>{"out.txt"} : std::set<std::string>{};
+        EXPECT_EQ(Names(scratch.Path()), left) << c.what;
+        if (c.commit) {
+            EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("new")) << c.what;
+        } else if (c.existing) {
+            EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old")) << c.what;
+        }
+    }
+}
+
+TEST(OutputFile, ATargetThatCannotBeWrittenIsReportedWithItsName) {
+    const testing::ScratchDirectory scratch;
+    fs::create_directory(scratch.Path() + "/folder");
+    for (const std::string name : {"no/such/folder/out.txt", "folder"}) {
+        const std::string target = scratch.Path() + "/" + name;
+        try {
+            OutputFile file(target);
+            ADD_FAILURE() << name << " was opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(target), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(Names(scratch.Path()), std::set<std::string>{"folder"});
+}
+
+// Replacing a file by renaming would get round its permissions; it is refused as writing to
+// it would be. Root may write anything, so the check only means something for other users.
+TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const testing::ScratchDirectory scratch;
+    scratch.WriteFile("out.txt", Bytes("old"));
+    fs::permissions(scratch.Path() + "/out.txt", fs::perms::owner_read);
+    EXPECT_THROW(OutputFile(scratch.Path() + "/out.txt"), std::runtime_error);
+    EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old"));
+    EXPECT_EQ(Names(scratch.Path()), std::set<std::string>{"out.txt"});
+}
+
+TEST(OutputFile, ALinkIsFollowedToTheFileItNames) {
+    const testing::ScratchDirectory scratch;
+    scratch.WriteFile("real.txt", Bytes("old"));
+    fs::create_symlink("real.txt", scratch.Path() + "/link.txt");
+    OutputFile file(scratch.Path() + "/link.txt");
+    file.Stream() << "new";
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(scratch.Path() + "/link.txt"));
+    EXPECT_EQ(scratch.ReadFile("real.txt"), Bytes("new"));
+    EXPECT_EQ(Names(scratch.Path()), (std::set<std::string>{"link.txt", "real.txt"}));
+}
+
+// Renaming over a FIFO or a device such as /dev/null would put a plain file in its place:
+// they are written in place.
+TEST(OutputFile, AnExistingFifoIsWrittenInPlaceNotReplaced) {
+    const testing::ScratchDirectory scratch;
+    const std::string fifo = scratch.Path() + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that never blocks: the writer's open finds it there, and once the writer has
+    // gone the reader sees the end.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        OutputFile file(fifo);
+        file.Stream() << "through the pipe";
+        file.Commit();
+    }
+    std::string received(64, '\0');
+    const ssize_t count = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Names(scratch.Path()), std::set<std::string>{"pipe"});
+}
+
+}  // namespace
+}  // namespace zavro
