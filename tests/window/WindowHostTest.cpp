@@ -32,6 +32,7 @@
 
 #include "host/MemoryDataFolder.h"
 #include "tests/TestSupport.h"
+#include "tests/window/ChildEnd.h"
 
 namespace zavro {
 namespace {
@@ -97,20 +98,8 @@ public:
 
     void Signal(int number) const { kill(pid_, number); }
 
-    // The wait status once it has ended within `limit`, else nothing. Looks every
-    // millisecond, so the time it took can be read off the clock.
-    std::optional<int> WaitForEnd(Clock::duration limit) {
-        const Clock::time_point deadline = Clock::now() + limit;
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(1ms);
-        } while (Clock::now() < deadline);
-        return std::nullopt;
-    }
+    // The wait status once it has ended within `limit`, else nothing.
+    std::optional<int> WaitForEnd(Clock::duration limit) { return testing::WaitForChildEnd(pid_, limit); }
 
 private:
     // Never returns: the child must not run on into the test runner's code.

@@ -3,6 +3,7 @@
 
 // GoogleTest first: Xlib's macros (None, Bool, Status) would clash with its names.
 #include "tests/TestSupport.h"
+#include "tests/window/ChildEnd.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -112,20 +113,8 @@ public:
 
     void Signal(int signal) const { kill(pid_, signal); }
 
-    // The wait status once it has ended within `limit`, else nothing. Looks every
-    // millisecond, so the time it took can be read off the clock.
-    std::optional<int> WaitForEnd(Clock::duration limit) {
-        const Clock::time_point deadline = Clock::now() + limit;
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(1ms);
-        } while (Clock::now() < deadline);
-        return std::nullopt;
-    }
+    // The wait status once it has ended within `limit`, else nothing.
+    std::optional<int> WaitForEnd(Clock::duration limit) { return testing::WaitForChildEnd(pid_, limit); }
 
 private:
     pid_t pid_ = -1;
