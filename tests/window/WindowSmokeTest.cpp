@@ -333,16 +333,14 @@ Box WarningRedOnScreenAtRetrace100() {
     return box;
 }
 
-// SDL's D-Bus library keeps an allocation to the end of the process; the show's and the host's
-// own leaks are still reported.
-constexpr const char* kLibraryLeaks = "leak:libdbus-1.so\n";
+// What the system's libraries keep to the end of the process, each with its reason.
+std::string LibraryLeaksFile() { return std::string(ZAVRO_TESTS_DIR) + "/window/library-leaks.supp"; }
 
 class WindowSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = FindInPath("Xvfb");
         if (!xvfb || !FindInPath("xvfb-run")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
-        std::ofstream(scratch_.Path() + "/leaks.supp") << kLibraryLeaks;
         display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
         connection_.emplace(display_->Name());
     }
@@ -353,7 +351,7 @@ protected:
         zavro_.emplace(std::vector<std::string>{testing::BinDirectory() + "/zavro"},
                        std::vector<std::string>{
                            "DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + scratch_.Path() + "/leaks.supp",
+                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
                            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + MusicPath()},
                        OutputPath());
     }
