@@ -45,6 +45,7 @@ void HeadlessHost::PublishFrame() {
 }
 
 void HeadlessHost::AdvanceRetrace() {
+    if (stopRequest_ != nullptr && stopRequest_->load()) throw HostStop{130, "interrupted"};
     PublishFrame();
     ++retrace_;
     audio_.AdvanceTo(retrace_);

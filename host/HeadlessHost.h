@@ -3,6 +3,7 @@
 // A host without window or clock: retraces are virtual, so a run costs no wall time, and
 // the same keys give the same frames every run.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // The run stops, with exit status 0, right after the frame of this retrace. A show that
     // waits for a key when the next scripted key comes after it stops at once, with status 3.
     void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
+    // The run stops, with exit status 130, at the next retrace after `request` turns true
+    // (set from another thread, such as a signal's).
+    void StopWhenRequested(const std::atomic<bool>& request) { stopRequest_ = &request; }
     // The time of day at retrace 0, in hundredths of a second since midnight.
     void SetStartTime(std::int32_t hundredths) { startTime_ = hundredths; }
 
@@ -78,6 +82,7 @@ private:
     void AdvanceRetrace();
 
     DataFolder& data_;
+    const std::atomic<bool>* stopRequest_ = nullptr;
     const FrameSource* display_ = nullptr;
     std::deque<ScriptedKey> keys_;
     std::int64_t retrace_ = 0;

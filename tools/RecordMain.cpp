@@ -1,5 +1,6 @@
 // zavro-record: plays the show headless, as fast as the machine allows, for tests and capture.
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "host/DataLocation.h"
 #include "host/PosixDataFolder.h"
+#include "host/StopSignals.h"
 #include "tools/DataFileGuard.h"
 #include "tools/RecordOptions.h"
 #include "tools/Recorder.h"
@@ -30,7 +32,12 @@ int main(int argc, char** argv) {
         if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
         zavro::PosixDataFolder data(location.folder);
         zavro::RefuseOutputsOverDataFiles(options, data);
+        // Ctrl+C, SIGTERM and SIGHUP end the run at its next retrace, leaving no output that
+        // looks finished; caught before the first output is begun.
+        std::atomic<bool> interrupted{false};
+        const zavro::StopSignals signals([&interrupted] { interrupted = true; });
         zavro::Recorder recorder(std::move(options), data);
+        recorder.StopWhenRequested(interrupted);
         return recorder.Run(std::cout, std::cerr);
     } catch (const std::invalid_argument& error) {
         std::cerr << "zavro-record: " << error.what() << '\n' << zavro::kRecordUsage;

@@ -47,8 +47,18 @@ void Recorder::OnTrace(std::int64_t retrace, const TraceEvent& event) {
     trace_->CheckWrites();
 }
 
+namespace {
+// What a shell reports for a program ended by Ctrl+C.
+constexpr int kInterruptedExitCode = 130;
+}  // namespace
+
 int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     const ProgramResult result = RunProgram(host_);
+    if (result.exitCode == kInterruptedExitCode && !result.hostStopReason.empty()) {
+        // What was not finished is not put in place: the outputs' temporaries go with them.
+        errors << "zavro-record: interrupted at retrace " << host_.RetraceCount() << "; the outputs were not finished\n";
+        return kInterruptedExitCode;
+    }
     host_.FinishRun();
     for (const std::string& line : host_.ErrorLines()) errors << "zavro: " << line << '\n';
     if (!result.hostStopReason.empty() && result.exitCode != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <ostream>
 
@@ -20,6 +21,10 @@ class Recorder {
 public:
     // The show reads its data files from `data`, which must outlive the recorder.
     Recorder(RecordOptions options, DataFolder& data);
+
+    // Stops the run at its next retrace once `request` turns true: status 130, and the
+    // outputs not yet finished are not put in place.
+    void StopWhenRequested(const std::atomic<bool>& request) { host_.StopWhenRequested(request); }
 
     // Returns the show's exit status, or 1 when a shot or dump asked for was never reached;
     // writes the closing line to `summary`. Throws std::runtime_error when an output cannot

@@ -1,9 +1,12 @@
 // zavro-record, run as a program over a copy of the data files: the trace of the scenes,
 // scripted keys, raw frame dumps, per-retrace hashes, and how it ends.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/TestSupport.h"
@@ -365,6 +369,44 @@ TEST(RecordOptionsRetraces, NoneIsPastADayOfShowTime) {
             ADD_FAILURE() << line[0] << ' ' << line[1] << " past the limit was taken";
         } catch (const std::invalid_argument& error) {
             EXPECT_NE(std::string(error.what()).find("6048000"), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Ctrl+C, SIGTERM and SIGHUP end a long run at once with status 130, and no output that
+// looks finished is left: not even the temporaries the unfinished ones were written in.
+TEST_F(RecorderTest, ASignalEndsTheRunAndLeavesNoOutput) {
+    using namespace std::chrono_literals;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The signals as a terminal gives them, whatever the test runner does with them.
+            for (const int caught : {SIGINT, SIGTERM, SIGHUP}) ::signal(caught, SIG_DFL);
+            if (::chdir(folder.Path().c_str()) != 0) std::_Exit(120);
+            const std::string program = testing::BinDirectory() + "/zavro-record";
+            ::execl(program.c_str(), program.c_str(), "--data", ".", "--keys", "x@1000000", "--until", "1000000",
+                    "--wav", "out.wav", "--hashes", "hashes.txt", static_cast<char*>(nullptr));
+            std::_Exit(121);
+        }
+        // Once its outputs are begun, the run is under way.
+        const auto started = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(In("out.wav")) && std::chrono::steady_clock::now() - started < 60s) {
+            bool begun = false;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+                begun |= entry.path().filename().string().rfind("out.wav.part", 0) == 0;
+            }
+            if (begun) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        ::kill(child, number);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << number << " ended it unhandled";
+        EXPECT_EQ(WEXITSTATUS(status), 130) << number;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.rfind("ZAVRO.", 0), 0u) << name << " left behind after signal " << number;
         }
     }
 }
