@@ -482,8 +482,14 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
              std::this_thread::sleep_for(1s);
              return std::nullopt;
          }},
-        // The title screen comes 3795 retraces (54 s) in; the key waits for it in the key
-        // buffer and chooses the first sound device, whose music then goes to the file.
+        // The title screen comes 3795 retraces (54 s) in and waits there for its key.
+        {"title screen",
+         [](Window) -> std::optional<std::string> {
+             std::this_thread::sleep_for(57s);
+             return std::nullopt;
+         }},
+        // The key waits for the title screen in the key buffer and chooses the first sound
+        // device, whose music then goes to the file.
         {"music playing",
          [this](Window window) -> std::optional<std::string> {
              connection_->TypeKey(window, XK_1);
