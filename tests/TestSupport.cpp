@@ -99,32 +99,39 @@ std::array<int, 3> FrameLog::DacEntry(std::int64_t retrace, int entry) const {
     return {found->second[base], found->second[base + 1], found->second[base + 2]};
 }
 
-ScratchDirectory::ScratchDirectory() {
+TemporaryFolder::TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zavro-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     path_ = pattern;
 }
 
-ScratchDirectory::~ScratchDirectory() {
+TemporaryFolder::~TemporaryFolder() {
+    namespace fs = std::filesystem;
+    // A test may have left folders read-only; they must be writable to be emptied.
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-    std::filesystem::remove_all(path_, error);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
+    }
+    fs::remove_all(path_, error);
 }
 
 void ScratchDirectory::WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Path() + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw std::runtime_error("cannot write " + name);
 }
 
 std::vector<std::uint8_t> ScratchDirectory::ReadFile(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::ifstream in(Path() + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void ScratchDirectory::CopyGeneratedFile(const std::string& name) const {
-    std::filesystem::copy_file(BinDirectory() + "/" + name, path_ + "/" + name);
+    std::filesystem::copy_file(BinDirectory() + "/" + name, Path() + "/" + name);
 }
 
 std::vector<std::string> ScratchDirectory::CopyGeneratedFiles() const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,15 +101,24 @@ private:
     std::map<std::int64_t, Frame> frames_;
 };
 
-// A folder of its own on disk for a test, removed with everything in it when the object
-// goes. The working directory is left alone.
+// A fresh folder under the system's temporary folder, removed with all it holds, even
+// folders a test left read-only. The working directory is left alone.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A temporary folder with what the suites put in it and read back from it.
 class ScratchDirectory {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    std::string Path() const { return path_; }
+    std::string Path() const { return folder_.Path().string(); }
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> ReadFile(const std::string& name) const;
     // Copies in a data file the build generated, such as "ZAVRO.005".
@@ -117,7 +127,7 @@ public:
     std::vector<std::string> CopyGeneratedFiles() const;
 
 private:
-    std::string path_;
+    TemporaryFolder folder_;
 };
 
 // A folder on disk and the data folder over it: a base class placed before ShowTest, so the

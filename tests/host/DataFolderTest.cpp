@@ -31,6 +31,7 @@
 
 #include "host/MemoryDataFolder.h"
 #include "host/PosixDataFolder.h"
+#include "tests/TestSupport.h"
 
 namespace zavro {
 namespace {
@@ -40,33 +41,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zavro-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        // A test may have left folders read-only; they must be writable to be emptied.
-        std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
-            if (it->is_directory(error) && !it->is_symlink(error)) {
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-            }
-        }
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testing::TemporaryFolder;
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -16,31 +16,14 @@
 #include <vector>
 
 #include "host/DataLocation.h"
+#include "tests/TestSupport.h"
 
 namespace zavro {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zavro-location-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testing::TemporaryFolder;
 
 void Touch(const fs::path& path) {
     fs::create_directories(path.parent_path());
