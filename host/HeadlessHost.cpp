@@ -45,7 +45,7 @@ void HeadlessHost::PublishFrame() {
 }
 
 void HeadlessHost::AdvanceRetrace() {
-    if (stopRequest_ != nullptr && stopRequest_->load()) throw HostStop{130, "interrupted"};
+    if (stopRequest_ != nullptr && stopRequest_->load()) throw HostStop{kInterruptedExitCode, "interrupted"};
     PublishFrame();
     ++retrace_;
     audio_.AdvanceTo(retrace_);

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/DataFileName.h"
+
 namespace zavro {
 namespace {
 
 using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 class MemoryFileContents final : public DataFileContents {
 public:
@@ -43,7 +39,7 @@ MemoryDataFolder::Entries::const_iterator MemoryDataFolder::Find(std::string_vie
     const auto exact = files_.find(name);
     if (exact != files_.end()) return exact;
     // The map is sorted, so the first match is the smallest name.
-    return std::ranges::find_if(files_, [name](const auto& file) { return SameIgnoringCase(file.first, name); });
+    return std::ranges::find_if(files_, [name](const auto& file) { return SameNameIgnoringCase(file.first, name); });
 }
 
 DataFileOpening MemoryDataFolder::OpenFound(Entries::const_iterator found) const {

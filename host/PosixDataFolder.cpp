@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "host/DataFileName.h"
+
 namespace zavro {
 namespace {
 
@@ -22,12 +24,6 @@ DataFileOpening Failure(int code) { return {DataFile{}, ErrnoCode(code)}; }
 
 bool IsBareName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == name.npos;
-}
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 // An open descriptor of a regular file, closed when it goes.
@@ -99,7 +95,7 @@ OtherCaseLookup FindOtherCase(const fs::path& folder, std::string_view name) {
     fs::directory_iterator entries(folder, lookup.error);
     for (; !lookup.error && entries != fs::directory_iterator(); entries.increment(lookup.error)) {
         std::string entryName = entries->path().filename().string();
-        if (entryName != name && SameIgnoringCase(entryName, name) && (!lookup.match || entryName < *lookup.match)) {
+        if (entryName != name && SameNameIgnoringCase(entryName, name) && (!lookup.match || entryName < *lookup.match)) {
             lookup.match = std::move(entryName);
         }
     }

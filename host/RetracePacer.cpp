@@ -3,11 +3,6 @@
 #include "port/Host.h"
 
 namespace zavro {
-namespace {
-// What a shell reports for a program ended by Ctrl+C.
-constexpr int kInterruptedExitCode = 130;
-}  // namespace
-
 RetracePacer::RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::function<void()> frameReady)
     : inbox_(inbox), mailbox_(mailbox), frameReady_(std::move(frameReady)) {}
 

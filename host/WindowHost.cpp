@@ -33,8 +33,6 @@ constexpr Uint32 kEventWaitMilliseconds = 50;
 // ended this long after is stuck where no request reaches it, and the program ends without it.
 constexpr std::chrono::milliseconds kStopLimit{100};
 
-// What a shell reports for a program ended by Ctrl+C.
-constexpr int kInterruptedExitCode = 130;
 // The program's status when the window itself fails.
 constexpr int kWindowFaultExitCode = 1;
 

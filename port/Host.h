@@ -15,6 +15,9 @@ namespace zavro {
 // The display refreshes, and the show's clock ticks, 70 times a second.
 inline constexpr std::int64_t kRetracesPerSecond = 70;
 
+// What a shell reports for a program ended by Ctrl+C; every way the user ends a run early.
+inline constexpr int kInterruptedExitCode = 130;
+
 // Thrown to unwind the show when the host, not the show, ends the run: the window was
 // closed, Ctrl+C was pressed, or a headless run ran out of scripted input or reached its
 // last requested retrace. The show's own ends go through ProgramExit instead.

@@ -18,11 +18,8 @@ constexpr std::size_t kHeaderSize = 7;
 constexpr std::size_t kScreenBytes = static_cast<std::size_t>(kTitleWidth) * kTitleHeight;
 constexpr std::size_t kPaletteBytes = 768;
 
-// A 6-bit DAC component spread over 8 bits, so 63 becomes 255.
-std::uint8_t EightBit(std::uint8_t component) {
-    const auto six = static_cast<std::uint8_t>(component & 63);
-    return static_cast<std::uint8_t>((six << 2) | (six >> 4));
-}
+// A 6-bit DAC component spread over 8 bits, so 63 becomes 255, as the display shows it.
+std::uint8_t EightBit(std::uint8_t component) { return ExpandComponent(static_cast<std::uint8_t>(component & 63)); }
 
 // The sRGB curve: an 8-bit value as linear light from 0 to 1, and back.
 float ToLinear(std::uint8_t value) {

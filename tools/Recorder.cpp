@@ -47,11 +47,6 @@ void Recorder::OnTrace(std::int64_t retrace, const TraceEvent& event) {
     trace_->CheckWrites();
 }
 
-namespace {
-// What a shell reports for a program ended by Ctrl+C.
-constexpr int kInterruptedExitCode = 130;
-}  // namespace
-
 int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     const ProgramResult result = RunProgram(host_);
     if (result.exitCode == kInterruptedExitCode && !result.hostStopReason.empty()) {
