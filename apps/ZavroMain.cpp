@@ -4,62 +4,22 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include <variant>
 
+#include "apps/WindowIconPixels.h"
+#include "apps/ZavroOptions.h"
 #include "driver/Program.h"
 #include "host/DataLocation.h"
 #include "host/PosixDataFolder.h"
 #include "host/TextScreenText.h"
 #include "host/WindowHost.h"
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: zavro [--data DIR]\n"
-    "       zavro --help | --version\n"
-    "Plays the show in a window.\n"
-    "  --data DIR  read the data files from DIR (by default: the current directory when it\n"
-    "              holds them, else the folder installed with the program)\n"
-    "Keys: on the title screen 0 for silence or 1 to 6 for a sound device; Alt+Enter toggles\n"
-    "full screen; closing the window or Ctrl+C (or SIGTERM, SIGHUP) ends the program at once.\n"
-    "Exit status: 0 at the show's end, 1 for an error (such as a lost display), 2 for a wrong\n"
-    "command line, 130 when ended early, or the error code of the show's fatal report (such\n"
-    "as 53, File not found).\n";
-
-struct Options {
-    std::optional<std::filesystem::path> dataFolder;
-};
-
-// Throws std::invalid_argument with a message for the user.
-Options ParseOptions(const std::vector<std::string>& arguments) {
-    Options options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--data") {
-            if (i + 1 >= arguments.size()) throw std::invalid_argument("--data needs a value");
-            options.dataFolder = arguments[++i];
-        } else {
-            throw std::invalid_argument("unknown argument " + arguments[i]);
-        }
-    }
-    return options;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::cout << "zavro " << ZAVRO_VERSION << '\n';
-        return 0;
-    }
+    const auto commandLine = zavro::ParseZavroCommandLine({argv + 1, argv + argc});
+    if (const auto* end = std::get_if<zavro::cli::EarlyEnd>(&commandLine)) return zavro::cli::Finish(*end);
+    zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
+    options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
     try {
-        const Options options = ParseOptions(arguments);
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro: " << location.notice << '\n';
@@ -69,7 +29,7 @@ int main(int argc, char** argv) {
         std::optional<zavro::Frame> finalDisplay;
         int exitCode = 0;
         {
-            zavro::WindowHost host(data);
+            zavro::WindowHost host(data, options.window);
             exitCode = host.Run([&showEndedByItself](zavro::Host& showHost) {
                 const zavro::ProgramResult result = zavro::RunProgram(showHost);
                 showEndedByItself = result.hostStopReason.empty();
@@ -87,9 +47,6 @@ int main(int argc, char** argv) {
             }
         }
         return exitCode;
-    } catch (const std::invalid_argument& error) {
-        std::cerr << "zavro: " << error.what() << "\ntry zavro --help\n";
-        return 2;
     } catch (const std::exception& error) {
         std::cerr << "zavro: " << error.what() << '\n';
         return 1;

@@ -68,11 +68,22 @@ std::optional<char32_t> TakeCodePoint(std::string_view& text) {
 }  // namespace
 
 WindowCommand WindowCommandFor(const KeyPress& press) {
-    if (IsEnter(press.keycode) && Held(press, KMOD_ALT)) {
-        return press.repeat ? WindowCommand::Ignore : WindowCommand::ToggleFullscreen;
-    }
     if (press.keycode == SDLK_c && Held(press, KMOD_CTRL)) return WindowCommand::Quit;
-    return WindowCommand::None;
+    const bool plain = !Held(press, static_cast<SDL_Keymod>(KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+    WindowCommand command = WindowCommand::None;
+    if ((IsEnter(press.keycode) && Held(press, KMOD_ALT)) || (press.keycode == SDLK_F11 && plain)) {
+        command = WindowCommand::ToggleFullscreen;
+    } else if (press.keycode == SDLK_PAUSE || (press.keycode == SDLK_p && plain)) {
+        command = WindowCommand::TogglePause;
+    } else if (press.keycode == SDLK_m && plain) {
+        command = WindowCommand::ToggleMute;
+    }
+    return command != WindowCommand::None && press.repeat ? WindowCommand::Ignore : command;
+}
+
+bool PressTypesText(const KeyPress& press) {
+    return press.keycode >= SDLK_SPACE && press.keycode < SDLK_DELETE &&
+           !Held(press, static_cast<SDL_Keymod>(KMOD_CTRL | KMOD_ALT | KMOD_GUI));
 }
 
 std::optional<std::string> ShowKeyForPress(const KeyPress& press) {

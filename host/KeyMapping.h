@@ -23,10 +23,16 @@ struct KeyPress {
 
 // What a press means to the window itself rather than to the show: None leaves it to the
 // show; Ignore is the window's own key held down, which must not repeat its command.
-enum class WindowCommand { None, Ignore, ToggleFullscreen, Quit };
+enum class WindowCommand { None, Ignore, ToggleFullscreen, TogglePause, ToggleMute, Quit };
 
-// Alt+Enter toggles fullscreen; Ctrl+C ends the program, as it does in a terminal.
+// Alt+Enter and F11 toggle fullscreen; Pause and P pause, M mutes, as in video players;
+// Ctrl+C ends the program, as it does in a terminal. The window keeps these keys: the show
+// never sees them.
 WindowCommand WindowCommandFor(const KeyPress& press);
+
+// Whether the window system also sends the press as typed text, which then belongs to the
+// same key: a character key without Ctrl, Alt or the logo key.
+bool PressTypesText(const KeyPress& press);
 
 // The key for the show from a press, for the keys that type no text: Enter, Esc, Backspace,
 // Tab, Ctrl+letter and the keys without a character. Printable keys give nothing here: they

@@ -21,6 +21,9 @@ public:
     // The last retrace that has started at `time`, which must not lie before the start.
     std::int64_t IndexAt(Clock::time_point time) const;
 
+    // Every retrace from now on comes `delay` later: the time of a pause is not made up for.
+    void Postpone(Clock::duration delay) { start_ += delay; }
+
 private:
     Clock::time_point start_;
 };

@@ -10,6 +10,12 @@ void RetracePacer::ThrowIfStopping() const {
     if (inbox_.StopRequested()) throw HostStop{kInterruptedExitCode, "the user ended the program"};
 }
 
+void RetracePacer::HoldWhilePaused() {
+    if (!inbox_.Paused()) return;
+    grid_.Postpone(inbox_.SleepWhilePaused());
+    ThrowIfStopping();
+}
+
 void RetracePacer::HandOver() {
     handedOver_ = retrace_;
     if (display_ == nullptr) return;
@@ -24,6 +30,7 @@ void RetracePacer::HandOver() {
 
 void RetracePacer::CatchUpWithClock() {
     callsSinceClockRead_ = 0;
+    HoldWhilePaused();
     const std::int64_t now = grid_.IndexAt(Clock::now());
     if (now <= handedOver_) return;
     // A retrace passed during long unpaced drawing: the monitor showed the display as it
@@ -40,6 +47,7 @@ void RetracePacer::WaitRetrace() {
     const std::int64_t next = retrace_ + 1;
     inbox_.SleepUntil(grid_.PointOf(next), false);
     ThrowIfStopping();
+    HoldWhilePaused();
     retrace_ = next;
     callsSinceClockRead_ = 0;
 }
@@ -50,6 +58,7 @@ void RetracePacer::IdleForKey() {
     const std::int64_t next = retrace_ + 1;
     const bool retraceCame = inbox_.SleepUntil(grid_.PointOf(next), true);
     ThrowIfStopping();
+    HoldWhilePaused();
     if (!retraceCame) return;
     retrace_ = next;
     HandOver();

@@ -5,15 +5,16 @@
 #include <optional>
 
 #include "host/FrameMailbox.h"
-#include "port/FrameSource.h"
 #include "host/RetraceGrid.h"
 #include "host/ShowInbox.h"
+#include "port/FrameSource.h"
 
 namespace zavro {
 
 // The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
 // hands snapshots of the display to the presenting thread. Every call throws HostStop once
-// a stop has been requested.
+// a stop has been requested. While the user pauses, the show is held at its next retrace
+// wait, key poll or clock read, and the grid resumes where it stood.
 class RetracePacer {
 public:
     using Clock = RetraceGrid::Clock;
@@ -47,6 +48,7 @@ public:
 private:
     void CatchUpWithClock();
     void HandOver();
+    void HoldWhilePaused();
 
     ShowInbox& inbox_;
     FrameMailbox& mailbox_;

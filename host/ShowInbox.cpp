@@ -19,6 +19,23 @@ void ShowInbox::RequestStop() {
     wake_.notify_all();
 }
 
+void ShowInbox::SetPaused(bool paused) {
+    {
+        const std::lock_guard lock(mutex_);
+        paused_.store(paused, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+}
+
+ShowInbox::Clock::duration ShowInbox::SleepWhilePaused() {
+    const Clock::time_point start = Clock::now();
+    std::unique_lock lock(mutex_);
+    if (!paused_.load(std::memory_order_relaxed)) return {};
+    wake_.wait(lock,
+               [this] { return stop_.load(std::memory_order_relaxed) || !paused_.load(std::memory_order_relaxed); });
+    return Clock::now() - start;
+}
+
 std::optional<std::string> ShowInbox::TakeKey() {
     if (!keysPending_.load(std::memory_order_acquire)) return std::nullopt;
     const std::lock_guard lock(mutex_);

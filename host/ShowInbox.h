@@ -10,14 +10,21 @@
 
 namespace zavro {
 
-// What the window's thread sends the show thread: the keys pressed, in order, and the request
-// to stop. The show thread sleeps here between retraces, and either of them wakes it at once.
+// What the window's thread sends the show thread: the keys pressed, in order, the pause and the
+// request to stop. The show thread sleeps here between retraces, and any of them wakes it at
+// once.
 class ShowInbox {
 public:
     using Clock = std::chrono::steady_clock;
 
     void PushKey(std::string key);
     void RequestStop();
+    void SetPaused(bool paused);
+
+    // Cheap enough to ask on every call from the show.
+    bool Paused() const { return paused_.load(std::memory_order_relaxed); }
+    // Sleeps while the pause lasts and no stop is requested; returns how long it slept.
+    Clock::duration SleepWhilePaused();
 
     // Cheap enough to ask on every call from the show.
     bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
@@ -32,6 +39,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::string> keys_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> paused_{false};
     // Lets a key poll find the buffer empty without taking the lock.
     std::atomic<bool> keysPending_{false};
 };

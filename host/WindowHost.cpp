@@ -10,6 +10,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "host/DisplayLoss.h"
 #include "host/FrameMailbox.h"
@@ -20,6 +21,7 @@
 #include "host/ShowInbox.h"
 #include "host/ShowThread.h"
 #include "host/StopSignals.h"
+#include "host/WindowAudio.h"
 #include "host/WindowScreen.h"
 
 namespace zavro {
@@ -35,6 +37,12 @@ constexpr std::chrono::milliseconds kStopLimit{100};
 
 // The program's status when the window itself fails.
 constexpr int kWindowFaultExitCode = 1;
+
+// How long the mouse pointer stays over the picture after it last moved.
+constexpr std::chrono::seconds kPointerRest{1};
+
+// How the user ended the program from the window, if they did.
+enum class UserEnd { None, Closed, Interrupted };
 
 // SDL's video and everything else it started stay up exactly as long as the host.
 struct SdlLibrary {
@@ -79,8 +87,16 @@ std::string WhatOf(const std::exception_ptr& error) {
 }  // namespace
 
 struct WindowHost::Impl {
-    explicit Impl(DataFolder& dataFolder) : data(dataFolder), pacer(inbox, mailbox, [this] { WakeWindow(); }) {
+    Impl(DataFolder& dataFolder, const WindowOptions& options)
+        : data(dataFolder),
+          windowAudio(audio, options.volumePercent, options.muted),
+          screen(options),
+          pacer(inbox, mailbox, [this] { WakeWindow(); }),
+          muted(options.muted) {
         displayLoss.Watch();
+        // As if typed before the show started: the show finds them in its key buffer.
+        for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
+        ShowState();
         opening.store(false);
     }
 
@@ -97,65 +113,97 @@ struct WindowHost::Impl {
             exitCode = show(host);
         } catch (const HostStop& stop) {
             exitCode = stop.exitCode;
+            stoppedByHost = true;
         } catch (...) {
             showError = std::current_exception();
         }
     }
 
-    // Returns whether the user asked to end the program.
-    bool HandleEvent(const SDL_Event& event, bool& redraw) {
+    UserEnd HandleEvent(const SDL_Event& event, bool& redraw) {
         switch (event.type) {
-            case SDL_QUIT: return true;
+            case SDL_QUIT: return UserEnd::Closed;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return UserEnd::Closed;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redraw = true;
                 }
-                return false;
+                return UserEnd::None;
             case SDL_KEYDOWN: return HandleKey({event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0});
             case SDL_TEXTINPUT:
+                // The text of a key the window kept is not the show's.
+                if (std::exchange(textIsWindowKey, false)) return UserEnd::None;
                 for (std::string& key : ShowKeysForText(event.text.text)) inbox.PushKey(std::move(key));
-                return false;
+                return UserEnd::None;
+            case SDL_MOUSEMOTION:
+                pointerMovedAt = std::chrono::steady_clock::now();
+                if (!pointerShown) screen.ShowPointer(true);
+                pointerShown = true;
+                return UserEnd::None;
             case SDL_AUDIODEVICEREMOVED:
                 // The show's music goes on in its own eyes; the user hears why it went quiet.
                 if (event.adevice.iscapture == 0 && audio.CloseIfRemoved(event.adevice.which)) {
                     std::cerr << "zavro: the sound device went away; the show goes on without music\n";
                 }
-                return false;
-            default: return false;
+                return UserEnd::None;
+            default: return UserEnd::None;
         }
     }
 
-    bool HandleKey(const KeyPress& press) {
-        switch (WindowCommandFor(press)) {
-            case WindowCommand::Quit: return true;
-            case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return false;
-            case WindowCommand::Ignore: return false;
+    UserEnd HandleKey(const KeyPress& press) {
+        const WindowCommand command = WindowCommandFor(press);
+        textIsWindowKey = command != WindowCommand::None && PressTypesText(press);
+        switch (command) {
+            case WindowCommand::Quit: return UserEnd::Interrupted;
+            case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return UserEnd::None;
+            case WindowCommand::TogglePause:
+                paused = !paused;
+                inbox.SetPaused(paused);
+                windowAudio.SetPaused(paused);
+                ShowState();
+                return UserEnd::None;
+            case WindowCommand::ToggleMute:
+                muted = windowAudio.ToggleMute();
+                ShowState();
+                return UserEnd::None;
+            case WindowCommand::Ignore: return UserEnd::None;
             case WindowCommand::None: break;
         }
         if (auto key = ShowKeyForPress(press)) inbox.PushKey(std::move(*key));
-        return false;
+        return UserEnd::None;
     }
 
-    // Runs the window until the show ends or the user ends the program; returns whether the
-    // user did.
-    bool RunWindow(const ShowThread& showThread) {
+    void ShowState() {
+        screen.ShowStateInTitle(paused && muted ? "paused, muted" : paused ? "paused" : muted ? "muted" : "");
+    }
+
+    // The pointer goes out of the picture's way once it rests, as in video players.
+    void HidePointerAtRest() {
+        if (pointerShown && std::chrono::steady_clock::now() - pointerMovedAt >= kPointerRest) {
+            screen.ShowPointer(false);
+            pointerShown = false;
+        }
+    }
+
+    // Runs the window until the show ends or the user ends the program; returns how the user
+    // did.
+    UserEnd RunWindow(const ShowThread& showThread) {
         while (!showThread.Ended()) {
-            if (stopSignalled.load()) return true;
+            if (stopSignalled.load()) return UserEnd::Interrupted;
             bool redraw = false;
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, static_cast<int>(kEventWaitMilliseconds)) != 0) {
                 do {
-                    if (HandleEvent(event, redraw)) return true;
+                    if (const UserEnd end = HandleEvent(event, redraw); end != UserEnd::None) return end;
                 } while (SDL_PollEvent(&event) != 0);
             }
+            HidePointerAtRest();
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen.Show(*frame);
             } else if (redraw) {
                 screen.Present();
             }
         }
-        return false;
+        return UserEnd::None;
     }
 
     // Asks the show to stop and waits for it. A show still running after kStopLimit is left
@@ -187,6 +235,7 @@ struct WindowHost::Impl {
         WakeWindow();
     }};
     SdlAudioOutput audio;
+    WindowAudio windowAudio;
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
     WindowScreen screen;
@@ -194,10 +243,17 @@ struct WindowHost::Impl {
     FrameMailbox mailbox;
     RetracePacer pacer;
     int exitCode = 0;
+    bool stoppedByHost = false;
     std::exception_ptr showError;
+    // The window's own state, on its thread.
+    bool paused = false;
+    bool muted = false;
+    bool textIsWindowKey = false;
+    bool pointerShown = true;
+    std::chrono::steady_clock::time_point pointerMovedAt = std::chrono::steady_clock::now();
 };
 
-WindowHost::WindowHost(DataFolder& data) : impl_(std::make_unique<Impl>(data)) {}
+WindowHost::WindowHost(DataFolder& data, const WindowOptions& options) : impl_(std::make_unique<Impl>(data, options)) {}
 
 WindowHost::~WindowHost() = default;
 
@@ -205,15 +261,18 @@ int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
     ShowThread showThread([&] { impl.RunShow(show, *this); }, [&impl] { impl.WakeWindow(); });
-    bool userEnded = false;
+    UserEnd userEnd = UserEnd::None;
     try {
-        userEnded = impl.RunWindow(showThread);
+        userEnd = impl.RunWindow(showThread);
     } catch (...) {
         impl.StopShow(showThread, kWindowFaultExitCode, std::current_exception());
         throw;
     }
-    if (userEnded) impl.StopShow(showThread, kInterruptedExitCode);
+    if (userEnd != UserEnd::None) impl.StopShow(showThread, kInterruptedExitCode);
     if (impl.showError) std::rethrow_exception(impl.showError);
+    // Closing the window is the way out of the program, not an interruption; a show that
+    // ended by itself meanwhile keeps its own status.
+    if (userEnd == UserEnd::Closed && impl.stoppedByHost) return 0;
     return impl.exitCode;
 }
 
@@ -264,7 +323,7 @@ std::int32_t WindowHost::HundredthsSinceMidnight() {
 }
 
 // Stays usable while the show unwinds, so its sound can be stopped on the way out.
-AudioOutput& WindowHost::Audio() { return impl_->audio; }
+AudioOutput& WindowHost::Audio() { return impl_->windowAudio; }
 
 // The window host records nothing.
 void WindowHost::Trace(const TraceEvent&) {}

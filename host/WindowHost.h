@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/WindowOptions.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -17,24 +18,25 @@ class WindowHost final : public Host {
 public:
     using Show = std::function<int(Host&)>;
 
-    // Opens the window; throws std::runtime_error when there is no display to open it on. The
-    // show reads its data files from `data`, which must outlive the host. From here on the
-    // host catches the stop signals; one that comes while the window is still opening ends
-    // the process at once with status 130. One host at a time.
-    explicit WindowHost(DataFolder& data);
+    // Opens the window as `options` ask; throws std::runtime_error when there is no display to
+    // open it on. The show reads its data files from `data`, which must outlive the host. From
+    // here on the host catches the stop signals; one that comes while the window is still
+    // opening ends the process at once with status 130. One host at a time.
+    explicit WindowHost(DataFolder& data, const WindowOptions& options = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
     // Runs `show` on the show thread, from retrace 0, until it returns or the user ends the
     // program: closes the window, presses Ctrl+C, or sends SIGTERM or SIGHUP. Returns the
-    // show's exit status, or 130 when the user ended it. Call it once, from the thread that
-    // made the host.
+    // show's exit status; 0 when the user closed the window, the normal way out; 130 when
+    // the user interrupted it. Call it once, from the thread that made the host.
     //
     // Some ends take the process with them, without returning: a show that has not stopped
     // 100 ms after it was asked to (status 130, or 1 when the window failed), and the loss of
     // the display (status 1). Either silences the sound first and says why in one line on
-    // standard error. A sound device that goes away only ends the music, with a line saying so.
+    // standard error. A sound device that goes away only ends the music, with a line saying so;
+    // one that cannot be opened at all gives way to a silent one, also with a line.
     int Run(const Show& show);
 
     // When the show's first frame reached the window.

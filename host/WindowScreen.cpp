@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,12 @@
 
 #include "host/FrameRenderer.h"
 #include "host/PictureScaler.h"
+#include "host/WindowFit.h"
 
 namespace zavro {
 namespace {
 
-constexpr int kDefaultWidth = 960;
-constexpr int kDefaultHeight = 720;
+constexpr const char* kTitle = "ZAVRO";
 
 [[noreturn]] void Fail(const std::string& what) {
     const std::string reason = SDL_GetError();
@@ -65,7 +66,7 @@ void UseVisibleVideoDrivers() {
 
 }  // namespace
 
-WindowScreen::WindowScreen() {
+WindowScreen::WindowScreen(const WindowOptions& options) {
     UseVisibleVideoDrivers();
     // Without a GPU, SDL's OpenGL renderer would draw through Mesa's software rasteriser:
     // many times the CPU time, and some hundreds of milliseconds longer to start.
@@ -74,9 +75,12 @@ WindowScreen::WindowScreen() {
     if (onWindowSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) Fail("cannot open a window: no display found");
     try {
-        window_ = SDL_CreateWindow("ZAVRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                   kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // Shown once it has its size, place and icon, so it never flashes up elsewhere first.
+        window_ =
+            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureUnit.width,
+                             kPictureUnit.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr) Fail("cannot open a window");
+        FitToDesktop(options);
         if (!onWindowSurface_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
             if (renderer_ == nullptr) Fail("cannot open a window");
@@ -90,6 +94,40 @@ WindowScreen::WindowScreen() {
 }
 
 WindowScreen::~WindowScreen() { Close(); }
+
+void WindowScreen::FitToDesktop(const WindowOptions& options) {
+    if (options.icon) {
+        // The pixels stay the caller's; SDL copies them.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon->pixels.data()),
+                                                               options.icon->side, options.icon->side, 32,
+                                                               options.icon->side * 4, SDL_PIXELFORMAT_RGB888);
+        if (icon == nullptr) Fail("cannot make the window's icon");
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) < 0) Fail("cannot find the size of the desktop");
+    const ScreenArea area = {usable.x, usable.y, usable.w, usable.h};
+    const ScreenArea place = FitWindow(area, {}, options.windowSize);
+    SDL_SetWindowSize(window_, place.width, place.height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    if (options.fullscreen) {
+        Check(SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP), "cannot switch fullscreen");
+    }
+    SDL_ShowWindow(window_);
+    // The window manager's title bar and borders are known once it has framed the window;
+    // the window then shrinks to the multiple that fits with them.
+    WindowBorders borders;
+    if (!options.fullscreen &&
+        SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
+        const ScreenArea framed = FitWindow(area, borders, options.windowSize);
+        if (framed != place) {
+            SDL_SetWindowSize(window_, framed.width, framed.height);
+            SDL_SetWindowPosition(window_, framed.x, framed.y);
+        }
+    }
+}
 
 void WindowScreen::Close() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -177,6 +215,12 @@ void WindowScreen::PresentWithRenderer() {
     }
     SDL_RenderPresent(renderer_);
 }
+
+void WindowScreen::ShowStateInTitle(const std::string& state) {
+    SDL_SetWindowTitle(window_, state.empty() ? kTitle : (std::string(kTitle) + " (" + state + ")").c_str());
+}
+
+void WindowScreen::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 void WindowScreen::ToggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "host/WindowOptions.h"
 #include "port/Frame.h"
 
 struct SDL_Window;
@@ -19,8 +21,9 @@ namespace zavro {
 // with the real monitor. Used from the thread that opened it only.
 class WindowScreen {
 public:
-    // Opens SDL's video and the window; throws std::runtime_error when there is no display.
-    WindowScreen();
+    // Opens SDL's video and the window as `options` ask (its size, full screen, icon); throws
+    // std::runtime_error when there is no display.
+    explicit WindowScreen(const WindowOptions& options);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
@@ -30,11 +33,16 @@ public:
     // Presents the last frame again, after the window changed size or was uncovered.
     void Present();
     void ToggleFullscreen();
+    // Says in the title what state the show is in ("paused"), or nothing when it just runs.
+    void ShowStateInTitle(const std::string& state);
+    // The mouse pointer over the window.
+    void ShowPointer(bool shown);
 
     // When Show first presented a frame.
     std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
 
 private:
+    void FitToDesktop(const WindowOptions& options);
     void Close();
     void UseTextureOfSize(int width, int height);
     void PresentWithRenderer();

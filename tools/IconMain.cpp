@@ -20,12 +20,6 @@ constexpr const char* kUsage =
     "Makes the desktop icon, SIZE x SIZE pixels for each SIZE, from the title picture ZAVRO.001\n"
     "and its palette ZAVRO.002 in DATA_DIR.\n";
 
-// The first letter of the name in chrome, with the starry sky around it: the square reads
-// as the show's at every size, down to 16 pixels.
-constexpr int kSquareLeft = 33;
-constexpr int kSquareTop = 6;
-constexpr int kSquareSide = 54;
-
 // A side of the icon in pixels; throws std::invalid_argument unless it is a whole number from
 // 1 to 1024.
 int ParseSize(std::string_view text) {
@@ -56,8 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const zavro::RgbImage title = TitleImage(ReadFileBytes(data / "ZAVRO.001"), ReadFileBytes(data / "ZAVRO.002"));
-        const zavro::RgbImage square = CropSquare(title, kSquareLeft, kSquareTop, kSquareSide);
+        const zavro::RgbImage square = IconSquare(ReadFileBytes(data / "ZAVRO.001"), ReadFileBytes(data / "ZAVRO.002"));
         for (const int size : sizes) {
             const std::string name = std::to_string(size) + "x" + std::to_string(size);
             const fs::path folder = out / "hicolor" / name / "apps";

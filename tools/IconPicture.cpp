@@ -86,6 +86,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
+RgbImage IconSquare(std::span<const std::uint8_t> picture, std::span<const std::uint8_t> palette) {
+    constexpr int kSquareLeft = 33;
+    constexpr int kSquareTop = 6;
+    constexpr int kSquareSide = 54;
+    return CropSquare(TitleImage(picture, palette), kSquareLeft, kSquareTop, kSquareSide);
+}
+
 RgbImage CropSquare(const RgbImage& image, int left, int top, int side) {
     if (left < 0 || top < 0 || side <= 0 || left + side > image.width || top + side > image.height) {
         throw std::invalid_argument("the square lies outside the picture");

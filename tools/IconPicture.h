@@ -27,6 +27,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 // The square of `side` pixels whose top left corner is (left, top); it must lie inside.
 RgbImage CropSquare(const RgbImage& image, int left, int top, int side);
 
+// The square of the title picture that the icons show, from the contents of its two files as
+// TitleImage takes them: the first letter of the name in chrome, with the starry sky around
+// it, which reads as the show's at every size, down to 16 pixels.
+RgbImage IconSquare(std::span<const std::uint8_t> picture, std::span<const std::uint8_t> palette);
+
 // The image scaled to width x height. Each target pixel is the average of the source area it
 // covers, weighted by how much of each source pixel falls inside and taken in linear light,
 // so a thin bright line fades as it shrinks instead of vanishing or turning dark, and an

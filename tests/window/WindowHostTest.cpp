@@ -30,8 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/ShowRun.h"
 #include "host/MemoryDataFolder.h"
+#include "scenes/SetupScreen.h"
+#include "sound/Music.h"
 #include "tests/TestSupport.h"
+#include "video/RuntimeError.h"
 #include "tests/window/ChildEnd.h"
 
 namespace zavro {
@@ -68,13 +72,14 @@ std::string Milliseconds(Clock::duration duration) {
 // ("NAME=value") is set in it before SDL starts.
 class HostInChild {
 public:
+    // With `showData`, the show reads the data files the build generated; else it has none.
     HostInChild(const std::vector<std::string>& environment, const std::string& outputPath,
-                const WindowHost::Show& show) {
+                const WindowHost::Show& show, const WindowOptions& options = {}, bool showData = false) {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe");
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("cannot start a child process");
-        if (pid_ == 0) RunChild(environment, outputPath, show, fds[1]);
+        if (pid_ == 0) RunChild(environment, outputPath, show, options, showData, fds[1]);
         close(fds[1]);
         startedFd_ = fds[0];
     }
@@ -104,7 +109,8 @@ public:
 private:
     // Never returns: the child must not run on into the test runner's code.
     [[noreturn]] static void RunChild(const std::vector<std::string>& environment, const std::string& outputPath,
-                                      const WindowHost::Show& show, int startedFd) {
+                                      const WindowHost::Show& show, const WindowOptions& options, bool showData,
+                                      int startedFd) {
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (output < 0) std::_Exit(kHostFailed);
         dup2(output, STDOUT_FILENO);
@@ -120,7 +126,8 @@ private:
         }
         try {
             MemoryDataFolder data;
-            WindowHost host(data);
+            if (showData) testing::DataFiles(data).CopyGeneratedFiles();
+            WindowHost host(data, options);
             const int status = host.Run([&](Host& showHost) {
                 const char byte = 's';
                 if (write(startedFd, &byte, 1) != 1) return kHostFailed;
@@ -208,6 +215,37 @@ TEST_F(WindowHostTest, TheShowGoesOnWhenTheSoundDeviceGoesAway) {
     EXPECT_EQ(WEXITSTATUS(*status), 0) << Output();
     EXPECT_EQ(ProgramLines(Output()),
               std::vector<std::string>{"zavro: the sound device went away; the show goes on without music"});
+}
+
+// No sound device can be opened at all: the title screen's answer, given ahead as `--sound`
+// gives it, starts the music on a silent output that keeps its time, and the show plays on.
+TEST_F(WindowHostTest, WithoutASoundDeviceTheMusicPlaysSilentlyAndTheShowGoesOn) {
+    const auto show = [](Host& host) {
+        try {
+            ShowRun run(host);
+            const SoundChoice choice = SetupScreen();
+            if (choice.SoundOff) return 3;
+            std::int16_t outputByte = 1;
+            StartMusic("ZAVRO.004", choice.DriverOffset, outputByte);
+            for (int retrace = 0; retrace < 70; ++retrace) host.WaitRetrace();
+            MusicStopSequence();
+            return MusicOn() ? 0 : 4;
+        } catch (const ProgramExit& exit) {
+            return exit.exitCode == 0 ? 5 : exit.exitCode;
+        }
+    };
+    WindowOptions options;
+    options.keysPressedEarly = {"1"};
+    HostInChild child({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=nonexistent"}, OutputPath(), show, options, true);
+    const auto status = child.WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end; it said: " << Output();
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status << "; it said: " << Output();
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << Output();
+    const std::vector<std::string> lines = ProgramLines(Output());
+    ASSERT_EQ(lines.size(), 1u) << Output();
+    EXPECT_TRUE(lines[0].starts_with("zavro: no audio output available")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("; playing without sound")) << lines[0];
+    EXPECT_EQ(Output().find("Sound device does not respond"), std::string::npos) << Output();
 }
 
 }  // namespace

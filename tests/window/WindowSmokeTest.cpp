@@ -346,13 +346,16 @@ protected:
     }
 
     // The music, once it plays, goes to MusicPath() through SDL's disk driver: there is no
-    // sound card to hear it on.
-    void StartZavro(const std::string& display) {
-        zavro_.emplace(std::vector<std::string>{testing::BinDirectory() + "/zavro"},
+    // sound card to hear it on. `audioDriver` chooses another of SDL's drivers.
+    void StartZavro(const std::string& display, const std::vector<std::string>& options = {},
+                    const std::string& audioDriver = "disk") {
+        std::vector<std::string> arguments{testing::BinDirectory() + "/zavro"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        zavro_.emplace(arguments,
                        std::vector<std::string>{
                            "DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
                            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
-                           "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + MusicPath()},
+                           "SDL_AUDIODRIVER=" + audioDriver, "SDL_DISKAUDIOFILE=" + MusicPath()},
                        OutputPath());
     }
 
@@ -365,9 +368,9 @@ protected:
         return *window;
     }
 
-    // Ends the program by `stop` and expects it gone with status 130 at once; returns how
-    // long it took.
-    Clock::duration ExpectStoppedBy(const std::function<void()>& stop) {
+    // Ends the program by `stop` and expects it gone with `expectedStatus` at once; returns
+    // how long it took.
+    Clock::duration ExpectStoppedBy(const std::function<void()>& stop, int expectedStatus = kInterruptedExitCode) {
         const Clock::time_point start = Clock::now();
         stop();
         // Generous for a sanitizer build on a busy machine; the program itself takes well
@@ -377,7 +380,7 @@ protected:
         EXPECT_TRUE(status.has_value()) << "the program did not end";
         if (!status) return took;
         EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
-        EXPECT_EQ(WEXITSTATUS(*status), kInterruptedExitCode) << ReadWholeFile(OutputPath());
+        EXPECT_EQ(WEXITSTATUS(*status), expectedStatus) << ReadWholeFile(OutputPath());
         EXPECT_LT(took, 3s);
         return took;
     }
@@ -439,16 +442,19 @@ std::string Milliseconds(Clock::duration duration) {
 }
 
 // A stop comes at whatever moment the user chooses: as the window opens, while the warning
-// fades in, a while into it.
-TEST_F(WindowSmokeTest, EndsWith130WhenTheWindowIsClosedOrTheProgramTerminated) {
+// fades in, a while into it. Closing the window is the normal way out, status 0; a signal
+// interrupts, status 130.
+TEST_F(WindowSmokeTest, EndsWith0WhenTheWindowIsClosedAnd130WhenTheProgramIsTerminated) {
     struct Case {
         const char* name;
         Clock::duration after;
         std::function<void(Window)> stop;
+        int status = kInterruptedExitCode;
     };
     const auto signal = [this](int number) { return [this, number](Window) { zavro_->Signal(number); }; };
     const std::vector<Case> cases = {
-        {"close button", 0ms, [this](Window window) { connection_->AskToClose(window); }},
+        {"close button", 0ms, [this](Window window) { connection_->AskToClose(window); }, 0},
+        {"close button", 900ms, [this](Window window) { connection_->AskToClose(window); }, 0},
         {"SIGINT", 0ms, signal(SIGINT)},
         {"SIGTERM", 0ms, signal(SIGTERM)},
         {"SIGHUP", 0ms, signal(SIGHUP)},
@@ -462,7 +468,7 @@ TEST_F(WindowSmokeTest, EndsWith130WhenTheWindowIsClosedOrTheProgramTerminated) 
         StartZavro(display_->Name());
         const Window window = AwaitWindow();
         std::this_thread::sleep_for(stopCase.after);
-        const Clock::duration took = ExpectStoppedBy([&] { stopCase.stop(window); });
+        const Clock::duration took = ExpectStoppedBy([&] { stopCase.stop(window); }, stopCase.status);
         // The whole way, from the stop to the process gone, sanitizers' exit work included.
         std::cout << name << ": ended in " << Milliseconds(took) << '\n';
     }
@@ -536,6 +542,33 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
         EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
         EXPECT_LT(took, 5s);
     }
+}
+
+// A machine without a sound card: the sound device chosen ahead on the command line gives way
+// to silence with one line saying so, and the show plays on past the title screen, which
+// comes 54 s in.
+TEST_F(WindowSmokeTest, WithoutASoundCardTheShowPlaysOnSilently) {
+    StartZavro(display_->Name(), {"--sound", "1"}, "nonexistent");
+    const Window window = AwaitWindow();
+    const auto said = PollFor<std::string>(120s, [this]() -> std::optional<std::string> {
+        const std::string output = ReadWholeFile(OutputPath());
+        if (output.find("playing without sound") == std::string::npos) return std::nullopt;
+        return output;
+    });
+    ASSERT_TRUE(said.has_value()) << "no word of the silence; the program said: " << ReadWholeFile(OutputPath());
+    // Past the title screen and the music's start, the show goes on.
+    std::this_thread::sleep_for(2s);
+    ASSERT_FALSE(zavro_->WaitForEnd(0s).has_value()) << "the program ended: " << ReadWholeFile(OutputPath());
+    ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+    const std::string output = ReadWholeFile(OutputPath());
+    std::vector<std::string> ownLines;
+    std::stringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("zavro:")) ownLines.push_back(line);
+    }
+    ASSERT_EQ(ownLines.size(), 1u) << output;
+    EXPECT_TRUE(ownLines[0].starts_with("zavro: no audio output available")) << output;
+    EXPECT_TRUE(ownLines[0].ends_with("; playing without sound")) << output;
 }
 
 TEST_F(WindowSmokeTest, WithoutADisplaySaysSoInOneLineAndEndsWith1) {

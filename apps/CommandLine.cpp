@@ -1,0 +1,36 @@
+#include "apps/CommandLine.h"
+
+#include <iostream>
+
+namespace zavro::cli {
+
+const char* ProjectVersion() { return ZAVRO_VERSION; }
+
+void UseConventions(CLI::App& app) {
+    app.set_version_flag("--version", app.get_name() + " " + ProjectVersion(), "print the version and exit");
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
+}
+
+std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arguments) {
+    // CLI11 takes a list of arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        return EarlyEnd{0, app.help(), {}};
+    } catch (const CLI::CallForVersion& version) {
+        return EarlyEnd{0, std::string(version.what()) + "\n", {}};
+    } catch (const CLI::ParseError& error) {
+        return EarlyEnd{kUsageExitCode, {}, app.get_name() + ": " + error.what() + "; try --help\n"};
+    }
+}
+
+int Finish(const EarlyEnd& end) {
+    std::cout << end.standardOutput << std::flush;
+    std::cerr << end.standardError << std::flush;
+    return end.exitCode;
+}
+
+}  // namespace zavro::cli

@@ -1,0 +1,125 @@
+#include "apps/ZavroOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace zavro {
+namespace {
+
+constexpr const char* kDescription = "Plays the show in a window.";
+
+constexpr const char* kFooter =
+    "Without --data, the data files are read from the current folder when it holds them, else\n"
+    "from the folder installed with the program. Without --window, the window is the largest\n"
+    "whole multiple of 320x240 that fits the desktop, at most 960x720.\n"
+    "\n"
+    "Keys in the window:\n"
+    "  0 to 6              on the title screen: no sound, or one of six sound devices\n"
+    "  P or Pause          pause and resume the show and its music\n"
+    "  M                   mute or unmute the sound\n"
+    "  F11 or Alt+Enter    full screen or back to the window\n"
+    "  Ctrl+C              end the program (as does Ctrl+C in the terminal)\n"
+    "Closing the window ends the program as well.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the show came to its end, or the window was closed\n"
+    "  1    an error, such as no display or a lost one\n"
+    "  2    a wrong command line\n"
+    "  130  ended by Ctrl+C, SIGINT, SIGTERM or SIGHUP\n"
+    "  N    the error code of the show's own fatal report, such as 53 (File not found)\n";
+
+// The largest window side we offer: beyond it, window systems refuse or clip.
+constexpr int kLargestWindowSide = 16384;
+
+// A whole number from `text` alone; nothing when there is anything else.
+std::optional<int> WholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<PixelSize> ParseWindowSize(std::string_view text) {
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = WholeNumber(text.substr(0, cross));
+    const auto height = WholeNumber(text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    return PixelSize{*width, *height};
+}
+
+// The checks of the option values, each with its complaint as CLI11 wants it: empty when the
+// value is good.
+CLI::Validator WholeNumberIn(int lowest, int highest) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            const auto value = WholeNumber(text);
+            if (!value) return "'" + text + "' is not a whole number";
+            if (*value < lowest || *value > highest) {
+                return text + " not in " + std::to_string(lowest) + ".." + std::to_string(highest);
+            }
+            return {};
+        },
+        "");
+}
+
+CLI::Validator TitleMenuAnswer() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.size() == 1 && text[0] >= '0' && text[0] <= '6') return {};
+            return "'" + text + "' is no answer of the title menu: 0 for no sound, 1 to 6 for a sound device";
+        },
+        "");
+}
+
+CLI::Validator WindowSizeText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const auto size = ParseWindowSize(text);
+            if (!size) return "'" + text + "' is not a size such as 640x480";
+            if (size->width < 1 || size->height < 1 || size->width > kLargestWindowSide ||
+                size->height > kLargestWindowSide) {
+                return text + ": each side must be from 1 to " + std::to_string(kLargestWindowSide) + " pixels";
+            }
+            return {};
+        },
+        "");
+}
+
+}  // namespace
+
+std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vector<std::string>& arguments) {
+    CLI::App app{kDescription, "zavro"};
+    cli::UseConventions(app);
+    app.footer(kFooter);
+    app.get_formatter()->column_width(22);
+
+    std::string dataFolder;
+    std::string windowSize;
+    std::string soundAnswer;
+    ZavroOptions options;
+    const CLI::Option* dataOption =
+        app.add_option("--data", dataFolder,
+                       "read the data files from DIR (by default: the current directory when it holds them, else the "
+                       "folder installed with the program)")
+            ->type_name("DIR");
+    app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen");
+    const CLI::Option* windowOption =
+        app.add_option("--window", windowSize, "make the window WxH pixels")->type_name("WxH")->check(WindowSizeText());
+    const CLI::Option* soundOption =
+        app.add_option("--sound", soundAnswer, "press key N of the title menu ahead (0 to 6)")
+            ->type_name("N")
+            ->check(TitleMenuAnswer());
+    app.add_option("--volume", options.window.volumePercent, "the sound's level, 0 to 100 (default 100)")
+        ->type_name("PERCENT")
+        ->check(WholeNumberIn(0, 100));
+    app.add_flag("--mute", options.window.muted, "start with the sound muted");
+
+    if (auto end = cli::Parse(app, arguments)) return *end;
+    if (dataOption->count() > 0) options.dataFolder = dataFolder;
+    if (windowOption->count() > 0) options.window.windowSize = ParseWindowSize(windowSize);
+    if (soundOption->count() > 0) options.window.keysPressedEarly.push_back(soundAnswer);
+    return options;
+}
+
+}  // namespace zavro

@@ -1,0 +1,26 @@
+#pragma once
+
+// The command line of the `zavro` program.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "apps/CommandLine.h"
+#include "host/WindowOptions.h"
+
+namespace zavro {
+
+struct ZavroOptions {
+    // The folder the data files are read from, when the user named one.
+    std::optional<std::filesystem::path> dataFolder;
+    WindowOptions window;
+};
+
+// The options from `arguments` (without the program's name), or how the command line ends
+// the program: help, the version, or a usage error.
+std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace zavro

@@ -1,0 +1,146 @@
+#include "apps/ZavroOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zavro {
+namespace {
+
+std::variant<ZavroOptions, cli::EarlyEnd> Parse(const std::vector<std::string>& arguments) {
+    return ParseZavroCommandLine(arguments);
+}
+
+TEST(ZavroOptionsTest, ValidCommandLinesGiveTheirOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ZavroOptions expected;
+    };
+    const auto with = [](auto change) {
+        ZavroOptions options;
+        change(options);
+        return options;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{"--data", "/srv/show"}, with([](ZavroOptions& o) { o.dataFolder = "/srv/show"; })},
+        {{"--data=relative/dir"}, with([](ZavroOptions& o) { o.dataFolder = "relative/dir"; })},
+        {{"--fullscreen"}, with([](ZavroOptions& o) { o.window.fullscreen = true; })},
+        {{"--window", "640x480"}, with([](ZavroOptions& o) {
+             o.window.windowSize = PixelSize{640, 480};
+         })},
+        {{"--window=1280X800"}, with([](ZavroOptions& o) {
+             o.window.windowSize = PixelSize{1280, 800};
+         })},
+        {{"--sound", "0"}, with([](ZavroOptions& o) { o.window.keysPressedEarly = {"0"}; })},
+        {{"--sound=6"}, with([](ZavroOptions& o) { o.window.keysPressedEarly = {"6"}; })},
+        {{"--volume", "0"}, with([](ZavroOptions& o) { o.window.volumePercent = 0; })},
+        {{"--volume=100"}, with([](ZavroOptions& o) { o.window.volumePercent = 100; })},
+        {{"--volume", "40", "--volume", "55"}, with([](ZavroOptions& o) { o.window.volumePercent = 55; })},
+        {{"--mute"}, with([](ZavroOptions& o) { o.window.muted = true; })},
+        {{"--mute", "--sound", "3", "--volume", "70", "--window", "960x720", "--fullscreen", "--data", "d"},
+         with([](ZavroOptions& o) {
+             o.dataFolder = "d";
+             o.window = {true, PixelSize{960, 720}, {"3"}, 70, true, {}};
+         })},
+    };
+    for (const Case& valid : cases) {
+        std::string line;
+        for (const std::string& argument : valid.arguments) line += argument + " ";
+        SCOPED_TRACE(line);
+        const auto result = Parse(valid.arguments);
+        ASSERT_TRUE(std::holds_alternative<ZavroOptions>(result)) << std::get<cli::EarlyEnd>(result).standardError;
+        const ZavroOptions& options = std::get<ZavroOptions>(result);
+        EXPECT_EQ(options.dataFolder, valid.expected.dataFolder);
+        EXPECT_EQ(options.window.fullscreen, valid.expected.window.fullscreen);
+        EXPECT_EQ(options.window.windowSize, valid.expected.window.windowSize);
+        EXPECT_EQ(options.window.keysPressedEarly, valid.expected.window.keysPressedEarly);
+        EXPECT_EQ(options.window.volumePercent, valid.expected.window.volumePercent);
+        EXPECT_EQ(options.window.muted, valid.expected.window.muted);
+    }
+}
+
+// A usage error is one line on standard error, naming what is wrong and ending with the way
+// to the help, and status 2; nothing on standard output.
+TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--volume", "150"}, "zavro: --volume: 150 not in 0..100; try --help"},
+        {{"--volume=-1"}, "zavro: --volume: -1 not in 0..100; try --help"},
+        {{"--volume", "loud"}, "zavro: --volume: 'loud' is not a whole number; try --help"},
+        {{"--sound", "7"},
+         "zavro: --sound: '7' is no answer of the title menu: 0 for no sound, 1 to 6 for a sound "
+         "device; try --help"},
+        {{"--sound=12"},
+         "zavro: --sound: '12' is no answer of the title menu: 0 for no sound, 1 to 6 for a sound "
+         "device; try --help"},
+        {{"--window", "640"}, "zavro: --window: '640' is not a size such as 640x480; try --help"},
+        {{"--window", "640x"}, "zavro: --window: '640x' is not a size such as 640x480; try --help"},
+        {{"--window=0x480"}, "zavro: --window: 0x480: each side must be from 1 to 16384 pixels; try --help"},
+        {{"--window=99999x480"}, "zavro: --window: 99999x480: each side must be from 1 to 16384 pixels; try --help"},
+    };
+    for (const Case& wrong : cases) {
+        SCOPED_TRACE(wrong.line);
+        const auto result = Parse(wrong.arguments);
+        ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+        const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
+        EXPECT_EQ(end.exitCode, 2);
+        EXPECT_EQ(end.standardOutput, "");
+        EXPECT_EQ(end.standardError, wrong.line + "\n");
+    }
+}
+
+// What CLI11 itself finds wrong keeps the same shape: the program, the complaint, the way to
+// the help, on one line.
+TEST(ZavroOptionsTest, CommandLinesTheParserRefusesHaveTheSameShape) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"}, {"extra"}, {"--data"}, {"--sound"}, {"--fullscreen=no"}, {"-x"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.front());
+        const auto result = Parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+        const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
+        EXPECT_EQ(end.exitCode, 2);
+        EXPECT_EQ(end.standardOutput, "");
+        EXPECT_TRUE(end.standardError.starts_with("zavro: ")) << end.standardError;
+        EXPECT_TRUE(end.standardError.ends_with("; try --help\n")) << end.standardError;
+        EXPECT_EQ(std::count(end.standardError.begin(), end.standardError.end(), '\n'), 1) << end.standardError;
+    }
+}
+
+TEST(ZavroOptionsTest, HelpListsTheOptionsTheKeysAndTheExitStatuses) {
+    for (const std::string flag : {"--help", "-h"}) {
+        const auto result = Parse({flag});
+        ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+        const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.standardError, "");
+        for (const char* expected :
+             {"--data DIR", "--fullscreen", "--window WxH", "--sound N", "--volume PERCENT", "--mute", "--version",
+              "P or Pause", "F11 or Alt+Enter", "M ", "130", "Exit status"}) {
+            EXPECT_NE(end.standardOutput.find(expected), std::string::npos) << expected << " in\n"
+                                                                            << end.standardOutput;
+        }
+    }
+}
+
+TEST(ZavroOptionsTest, VersionIsTheProjectVersion) {
+    const auto result = Parse({"--version"});
+    ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+    const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(end.standardOutput, std::regex("zavro [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << end.standardOutput;
+    EXPECT_EQ(end.standardError, "");
+}
+
+}  // namespace
+}  // namespace zavro
