@@ -7,7 +7,9 @@ RetracePacer::RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::functio
     : inbox_(inbox), mailbox_(mailbox), frameReady_(std::move(frameReady)) {}
 
 void RetracePacer::ThrowIfStopping() const {
-    if (inbox_.StopRequested()) throw HostStop{kInterruptedExitCode, "the user ended the program"};
+    if (!inbox_.StopRequested()) return;
+    stopThrown_ = true;
+    throw HostStop{kInterruptedExitCode, "the user ended the program"};
 }
 
 void RetracePacer::HoldWhilePaused() {

@@ -40,6 +40,9 @@ public:
     void IdleForKey();
     std::int64_t RetraceCount() const;
     void ThrowIfStopping() const;
+    // Whether a call has thrown HostStop: the show did not end by itself. Ask it once the show
+    // thread has ended.
+    bool StopThrown() const { return stopThrown_; }
 
     // Progress is called for every pixel the show draws; a clock read costs several times the
     // rest of the call, so it is made once in this many calls.
@@ -59,6 +62,7 @@ private:
     std::int64_t handedOver_ = -1;
     std::optional<std::uint64_t> handedOverChanges_;
     int callsSinceClockRead_ = 0;
+    mutable bool stopThrown_ = false;
 };
 
 }  // namespace zavro

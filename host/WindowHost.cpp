@@ -113,7 +113,6 @@ struct WindowHost::Impl {
             exitCode = show(host);
         } catch (const HostStop& stop) {
             exitCode = stop.exitCode;
-            stoppedByHost = true;
         } catch (...) {
             showError = std::current_exception();
         }
@@ -243,7 +242,6 @@ struct WindowHost::Impl {
     FrameMailbox mailbox;
     RetracePacer pacer;
     int exitCode = 0;
-    bool stoppedByHost = false;
     std::exception_ptr showError;
     // The window's own state, on its thread.
     bool paused = false;
@@ -272,7 +270,7 @@ int WindowHost::Run(const Show& show) {
     if (impl.showError) std::rethrow_exception(impl.showError);
     // Closing the window is the way out of the program, not an interruption; a show that
     // ended by itself meanwhile keeps its own status.
-    if (userEnd == UserEnd::Closed && impl.stoppedByHost) return 0;
+    if (userEnd == UserEnd::Closed && impl.pacer.StopThrown()) return 0;
     return impl.exitCode;
 }
 
