@@ -86,9 +86,38 @@ TEST(KeyMapping, WindowKeysStayWithTheWindow) {
         {{SDLK_RETURN, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_c, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_F4, KMOD_LALT, false}, WindowCommand::None},
+        {{SDLK_F11, KMOD_NONE, false}, WindowCommand::ToggleFullscreen},
+        {{SDLK_F11, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_F11, KMOD_LCTRL, false}, WindowCommand::None},
+        {{SDLK_PAUSE, KMOD_NONE, false}, WindowCommand::TogglePause},
+        {{SDLK_p, KMOD_NONE, false}, WindowCommand::TogglePause},
+        {{SDLK_p, KMOD_LSHIFT | KMOD_CAPS, false}, WindowCommand::TogglePause},
+        {{SDLK_p, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_p, KMOD_LCTRL, false}, WindowCommand::None},
+        {{SDLK_p, KMOD_LALT, false}, WindowCommand::None},
+        {{SDLK_m, KMOD_NUM, false}, WindowCommand::ToggleMute},
+        {{SDLK_m, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_m, KMOD_RGUI, false}, WindowCommand::None},
+        {{SDLK_0, KMOD_NONE, false}, WindowCommand::None},
+        {{SDLK_6, KMOD_NONE, false}, WindowCommand::None},
+        {{SDLK_SPACE, KMOD_NONE, false}, WindowCommand::None},
     };
     for (const auto& [press, command] : cases) {
         EXPECT_EQ(WindowCommandFor(press), command) << press.keycode << " with " << press.modifiers;
+    }
+}
+
+// The text a kept key types must not reach the show either: the window drops the text that
+// follows such a press.
+TEST(KeyMapping, KnowsWhichPressesAlsoTypeText) {
+    const std::vector<std::pair<KeyPress, bool>> cases = {
+        {{SDLK_p, KMOD_NONE, false}, true},      {{SDLK_m, KMOD_LSHIFT, true}, true},
+        {{SDLK_SPACE, KMOD_NONE, false}, true},  {{SDLK_p, KMOD_LCTRL, false}, false},
+        {{SDLK_m, KMOD_LALT, false}, false},     {{SDLK_F11, KMOD_NONE, false}, false},
+        {{SDLK_PAUSE, KMOD_NONE, false}, false}, {{SDLK_RETURN, KMOD_LALT, false}, false},
+    };
+    for (const auto& [press, types] : cases) {
+        EXPECT_EQ(PressTypesText(press), types) << press.keycode << " with " << press.modifiers;
     }
 }
 

@@ -32,5 +32,18 @@ TEST(RetraceGrid, EachRetraceStartsAtItsPointAndNotATickBefore) {
     EXPECT_EQ(grid.IndexAt(start), 0);
 }
 
+// A pause moves every later retrace by its length: the show resumes where it stood instead
+// of racing through the retraces the pause took.
+TEST(RetraceGrid, APostponedGridResumesWhereItStood) {
+    const RetraceGrid::Clock::time_point start{};
+    RetraceGrid grid(start);
+    const auto before = grid.PointOf(140);
+    const auto pause = std::chrono::seconds(5) + std::chrono::microseconds(123);
+    grid.Postpone(pause);
+    EXPECT_EQ(grid.PointOf(140), before + pause);
+    EXPECT_EQ(grid.IndexAt(before + pause), 140);
+    EXPECT_EQ(grid.IndexAt(before + pause - std::chrono::nanoseconds(1)), 139);
+}
+
 }  // namespace
 }  // namespace zavro
