@@ -544,6 +544,26 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
     }
 }
 
+// The window's own keys act at once and say so in the title.
+TEST_F(WindowSmokeTest, PauseAndMuteKeysShowInTheTitle) {
+    StartZavro(display_->Name(), {"--mute"});
+    Window window = AwaitWindow();
+    const std::vector<std::pair<KeySym, std::string>> steps = {
+        {XK_p, "ZAVRO (paused, muted)"},
+        {XK_m, "ZAVRO (paused)"},
+        {XK_Pause, "ZAVRO"},
+        {XK_m, "ZAVRO (muted)"},
+    };
+    for (const auto& [key, title] : steps) {
+        SCOPED_TRACE(title);
+        connection_->TypeKey(window, key);
+        const auto retitled = PollFor<Window>(10s, [&] { return connection_->FindWindow(title); });
+        ASSERT_TRUE(retitled.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+        window = *retitled;
+    }
+    ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+}
+
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
 // to silence with one line saying so, and the show plays on past the title screen, which
 // comes 54 s in.
