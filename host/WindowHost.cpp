@@ -196,6 +196,7 @@ struct WindowHost::Impl {
                 } while (SDL_PollEvent(&event) != 0);
             }
             HidePointerAtRest();
+            screen.FitToFrame();
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen.Show(*frame);
             } else if (redraw) {

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kTitle = "ZAVRO";
 
+// How long after it is shown the window may still be fitted to its frame.
+constexpr std::chrono::seconds kFramingTime{3};
+
 [[noreturn]] void Fail(const std::string& what) {
     const std::string reason = SDL_GetError();
     throw std::runtime_error(reason.empty() ? what : what + ": " + reason);
@@ -116,17 +119,35 @@ void WindowScreen::FitToDesktop(const WindowOptions& options) {
         Check(SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP), "cannot switch fullscreen");
     }
     SDL_ShowWindow(window_);
-    // The window manager's title bar and borders are known once it has framed the window;
-    // the window then shrinks to the multiple that fits with them.
-    WindowBorders borders;
-    if (!options.fullscreen &&
-        SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
-        const ScreenArea framed = FitWindow(area, borders, options.windowSize);
-        if (framed != place) {
-            SDL_SetWindowSize(window_, framed.width, framed.height);
-            SDL_SetWindowPosition(window_, framed.x, framed.y);
-        }
+    if (!options.fullscreen) {
+        pendingFit_ = PendingFit{area, options.windowSize, {place.width, place.height},
+                                 std::chrono::steady_clock::now() + kFramingTime};
+        FitToFrame();
     }
+}
+
+void WindowScreen::FitToFrame() {
+    if (!pendingFit_) return;
+    const PendingFit fit = *pendingFit_;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const bool untouched = PixelSize{width, height} == fit.fitted && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (!untouched || std::chrono::steady_clock::now() > fit.until) {
+        pendingFit_.reset();
+        return;
+    }
+    // The window manager tells its frame some moments after it has shown the window.
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) < 0 ||
+        borders.top + borders.left + borders.bottom + borders.right == 0) {
+        return;
+    }
+    pendingFit_.reset();
+    const ScreenArea framed = FitWindow(fit.desktop, borders, fit.requested);
+    if (PixelSize{framed.width, framed.height} == fit.fitted) return;
+    SDL_SetWindowSize(window_, framed.width, framed.height);
+    SDL_SetWindowPosition(window_, framed.x, framed.y);
 }
 
 void WindowScreen::Close() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/WindowFit.h"
 #include "host/WindowOptions.h"
 #include "port/Frame.h"
 
@@ -37,6 +38,10 @@ public:
     void ShowStateInTitle(const std::string& state);
     // The mouse pointer over the window.
     void ShowPointer(bool shown);
+    // Once the window manager has framed the window, shrinks a window whose title bar and
+    // borders would reach past the desktop. Call it as events come in; it acts once, within
+    // the first seconds of the window, and never on a window the user has resized.
+    void FitToFrame();
 
     // When Show first presented a frame.
     std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
@@ -60,6 +65,14 @@ private:
     int pixelsWidth_ = 0;
     int pixelsHeight_ = 0;
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
+    // What the window was fitted to before it was framed, while a fit with the frame is due.
+    struct PendingFit {
+        ScreenArea desktop;
+        std::optional<PixelSize> requested;
+        PixelSize fitted;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::optional<PendingFit> pendingFit_;
 };
 
 }  // namespace zavro

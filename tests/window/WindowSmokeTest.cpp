@@ -237,6 +237,26 @@ public:
         return found;
     }
 
+    // The side of the first picture in the window's icon property, if it has one.
+    std::optional<long> IconSide(Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+        if (XGetWindowProperty(display_, window, icon, 0, 2, False, AnyPropertyType, &type, &format, &count, &left,
+                               &data) != Success ||
+            data == nullptr) {
+            return std::nullopt;
+        }
+        const auto* values = reinterpret_cast<const long*>(data);
+        std::optional<long> side;
+        if (format == 32 && count == 2 && values[0] == values[1]) side = values[0];
+        XFree(data);
+        return side;
+    }
+
     std::pair<int, int> Size(Window window) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(display_, window, &attributes);
@@ -541,6 +561,32 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
         EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
         EXPECT_LT(took, 5s);
+    }
+}
+
+// Without a window manager the whole 1600 x 1200 screen is the desktop: the default window is
+// three times 320 x 240. (Full screen is the window manager's to grant, so it is not tried
+// here.)
+TEST_F(WindowSmokeTest, TheWindowHasTheSizeAskedForAndTheIcon) {
+    struct Case {
+        std::vector<std::string> options;
+        std::pair<int, int> size;
+    };
+    const std::vector<Case> cases = {
+        {{}, {960, 720}},
+        {{"--window=400x300"}, {400, 300}},
+    };
+    for (const Case& sizeCase : cases) {
+        SCOPED_TRACE(sizeCase.options.empty() ? "default" : sizeCase.options.front());
+        StartZavro(display_->Name(), sizeCase.options);
+        const Window window = AwaitWindow();
+        const auto sized = PollFor<bool>(10s, [&]() -> std::optional<bool> {
+            if (connection_->Size(window) != sizeCase.size) return std::nullopt;
+            return true;
+        });
+        EXPECT_TRUE(sized.has_value()) << connection_->Size(window).first << " x " << connection_->Size(window).second;
+        EXPECT_EQ(connection_->IconSide(window), 64);
+        ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
     }
 }
 
