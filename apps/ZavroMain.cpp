@@ -10,6 +10,7 @@
 
 #include "driver/Program.h"
 #include "host/DataLocation.h"
+#include "host/NfoText.h"
 #include "host/PosixDataFolder.h"
 #include "host/TextScreenText.h"
 #include "host/WindowHost.h"
@@ -18,10 +19,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavro [--data DIR]\n"
-    "       zavro --help | --version\n"
+    "       zavro --help | --version | --nfo\n"
     "Plays the show in a window.\n"
     "  --data DIR  read the data files from DIR (by default: the current directory when it\n"
     "              holds them, else the folder installed with the program)\n"
+    "  --nfo       print ZAVRO.NFO, the show's information file, and exit\n"
     "Keys: on the title screen 0 for silence or 1 to 6 for a sound device; Alt+Enter toggles\n"
     "full screen; closing the window or Ctrl+C (or SIGTERM, SIGHUP) ends the program at once.\n"
     "Exit status: 0 at the show's end, 1 for an error (such as a lost display), 2 for a wrong\n"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
         std::cout << "zavro " << ZAVRO_VERSION << '\n';
         return 0;
     }
+    if (arguments.size() == 1 && arguments[0] == "--nfo") return zavro::PrintNfo(std::nullopt, std::cout, std::cerr);
     try {
         const Options options = ParseOptions(arguments);
         const zavro::DataLocationChoice location =
