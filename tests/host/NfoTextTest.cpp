@@ -24,7 +24,7 @@ TEST(NfoText, DosTextBecomesTerminalText) {
         // A carriage return without a line feed is kept: it is not a DOS line end.
         {"over\rprint\r\n\r\n", "over\rprint\n\n"},
         // DOS ended a text at the end-of-file mark; what follows it is no text.
-        {"the end\r\n\x1A\x00\xFF garbage", "the end\n"},
+        {std::string("the end\r\n\x1A\x00\xFF garbage", 20), "the end\n"},
         {"caf\x82 \x84\x94\x81\tnext\r\n", "caf\u00E9 \u00E4\u00F6\u00FC\tnext\n"},
     };
     for (const auto& [file, text] : cases) {
