@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "apps/WindowIconPixels.h"
 #include "apps/ZavroOptions.h"
 #include "driver/Program.h"
 #include "host/DataLocation.h"
+#include "host/NfoText.h"
 #include "host/PosixDataFolder.h"
 #include "host/TextScreenText.h"
 #include "host/WindowHost.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
     options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
     try {
+        if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, std::cerr);
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro: " << location.notice << '\n';
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
             }
         }
         return exitCode;
+    } catch (const std::invalid_argument& error) {
+        // A --data folder that does not exist is a wrong command line.
+        std::cerr << "zavro: " << error.what() << "; try --help\n";
+        return zavro::cli::kUsageExitCode;
     } catch (const std::exception& error) {
         std::cerr << "zavro: " << error.what() << '\n';
         return 1;

@@ -114,6 +114,7 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
         ->type_name("PERCENT")
         ->check(WholeNumberIn(0, 100));
     app.add_flag("--mute", options.window.muted, "start with the sound muted");
+    app.add_flag("--nfo", options.showNfo, "print ZAVRO.NFO, the show's information file, and exit");
 
     if (auto end = cli::Parse(app, arguments)) return *end;
     if (dataOption->count() > 0) options.dataFolder = dataFolder;

@@ -17,6 +17,8 @@ struct ZavroOptions {
     // The folder the data files are read from, when the user named one.
     std::optional<std::filesystem::path> dataFolder;
     WindowOptions window;
+    // Print ZAVRO.NFO instead of playing the show.
+    bool showNfo = false;
 };
 
 // The options from `arguments` (without the program's name), or how the command line ends

@@ -1,6 +1,9 @@
 #include "data/Recipes.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace zavro::data {
 namespace {
@@ -21,5 +24,14 @@ std::vector<Recipe> AllRecipes() {
 }
 
 std::string SourceDirectory() { return ZAVRO_DATA_SOURCE_DIR; }
+
+std::string ReadSourceFile(const std::string& path) {
+    const std::string fullPath = SourceDirectory() + "/" + path;
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + fullPath);
+    std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("cannot read " + fullPath);
+    return contents;
+}
 
 }  // namespace zavro::data

@@ -24,7 +24,11 @@ struct RecipeRegistration {
 // Every registered recipe, in the order of their file names.
 std::vector<Recipe> AllRecipes();
 
-// Where the readable sources of the data (scores, tables) are.
+// Where the readable sources of the data (scores, tables, texts) are.
 std::string SourceDirectory();
+
+// The contents of the source `path`, relative to SourceDirectory(); throws
+// std::runtime_error when it cannot be read.
+std::string ReadSourceFile(const std::string& path);
 
 }  // namespace zavro::data

@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "host/Cp437.h"
 #include "host/PcKeys.h"
-#include "host/TextScreenText.h"
 
 namespace zavro {
 namespace {
@@ -42,27 +42,6 @@ auto Find(const Table& table, SDL_Keycode key) -> const typename Table::value_ty
         if (entry.first == key) return &entry;
     }
     return nullptr;
-}
-
-// One code point from the front of `text`, which it consumes; nothing for a malformed byte.
-std::optional<char32_t> TakeCodePoint(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || static_cast<std::size_t>(length) > text.size()) {
-        text.remove_prefix(1);
-        return std::nullopt;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) {
-            text.remove_prefix(1);
-            return std::nullopt;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    text.remove_prefix(static_cast<std::size_t>(length));
-    return value;
 }
 
 }  // namespace
@@ -103,7 +82,7 @@ std::optional<std::string> ShowKeyForPress(const KeyPress& press) {
 std::vector<std::string> ShowKeysForText(std::string_view utf8) {
     std::vector<std::string> keys;
     while (!utf8.empty()) {
-        const auto character = TakeCodePoint(utf8);
+        const auto character = TakeUtf8CodePoint(utf8);
         if (!character) continue;
         const auto code = Cp437FromUnicode(*character);
         // The glyphs of the control codes are no characters a key types.

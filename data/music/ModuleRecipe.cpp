@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,13 +21,6 @@ namespace {
 // interpolation and the devices' filters have room to overshoot.
 constexpr double kPeakTarget = 0.84;
 constexpr int kMeasureRate = 44100;
-
-std::string ReadScore() {
-    const std::string path = SourceDirectory() + "/music/score.txt";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The highest absolute sample of one pass through the module, as the kit mixes it.
 double PeakOf(const FileBytes& bytes) {
@@ -50,7 +41,7 @@ double PeakOf(const FileBytes& bytes) {
 }
 
 FileBytes MakeModule() {
-    const Score score = ParseScore(ReadScore());
+    const Score score = ParseScore(ReadSourceFile("music/score.txt"));
     const std::vector<NamedInstrument> instruments = MakeInstruments();
     // The score's volumes are its balance: the mix is only ever turned down, never up, so
     // a channel at full volume cannot cap while the others grow.

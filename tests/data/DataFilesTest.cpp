@@ -53,6 +53,7 @@ TEST(DataFiles, TheGeneratorMakesTheSameBytesAgain) {
         const std::string name = NameOf(number);
         EXPECT_EQ(scratch.ReadFile(name), testing::ReadGeneratedFile(name)) << name;
     }
+    EXPECT_EQ(scratch.ReadFile("ZAVRO.NFO"), testing::ReadGeneratedFile("ZAVRO.NFO"));
 }
 
 TEST(DataFiles, RevealPictureUsesOnlyTheFourEntriesItsSceneLights) {

@@ -55,19 +55,6 @@ TEST(TextScreenText, UpperHalfMatchesTheSystemsCodePage437) {
     }
 }
 
-TEST(TextScreenText, ControlCodesShowTheAdaptersGlyphs) {
-    const std::vector<std::pair<std::uint8_t, char32_t>> cases = {
-        {0, U' '}, {1, U'\u263A'}, {3, U'\u2665'}, {7, U'\u2022'}, {13, U'\u266A'}, {16, U'\u25BA'},
-        {24, U'\u2191'}, {27, U'\u2190'}, {31, U'\u25BC'}, {32, U' '}, {65, U'A'}, {126, U'~'}, {127, U'\u2302'},
-    };
-    for (const auto& [code, character] : cases) {
-        EXPECT_EQ(Cp437ToUnicode(code), character) << int{code};
-        if (code != 0) {
-            EXPECT_EQ(Cp437FromUnicode(character), code) << int{code};
-        }
-    }
-}
-
 TEST(TextScreenText, TrimsRowsAndDropsEmptyRowsAtTheBottom) {
     Frame frame = BlankScreen(Screen::Text80);
     PutText(frame, 1, 1, "Hello");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a fresh prefix and checks that what a desktop and a user need is
 # there and sound, and that the installed show finds its data files from any folder.
-# usage: InstallTest.sh BUILD_DIR CMAKE BINDIR DATADIR MANDIR  (the last three relative to the prefix)
+# usage: InstallTest.sh BUILD_DIR CMAKE BINDIR DATADIR MANDIR APP_ID
+#   (BINDIR, DATADIR and MANDIR relative to the prefix; APP_ID the desktop entry's name)
 set -euo pipefail
 
 build_dir="$1"
@@ -9,6 +10,7 @@ cmake_command="$2"
 bin_dir="$3"
 data_dir="$4"
 man_dir="$5"
+app_id="$6"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -29,6 +31,8 @@ done
 for number in $(seq -w 1 18); do
   [[ -s "$prefix/$data_dir/zavro/ZAVRO.0$number" ]] || fail "data file ZAVRO.0$number is not installed"
 done
+[[ -s "$prefix/$data_dir/zavro/ZAVRO.NFO" ]] || fail "ZAVRO.NFO is not installed with the data files"
+[[ -s "$prefix/$data_dir/doc/zavro/LICENSE" ]] || fail "the licence is not installed"
 for page in zavro zavro-record; do
   [[ -s "$prefix/$man_dir/man6/$page.6" ]] || fail "man page $page.6 is not installed"
 done
@@ -43,9 +47,25 @@ for size in 48 256; do
   [[ "$width" == "$size" && "$height" == "$size" ]] || fail "$icon is $width x $height, not $size x $size"
 done
 
-desktop_file="$prefix/$data_dir/applications/zavro.desktop"
+desktop_file="$prefix/$data_dir/applications/$app_id.desktop"
 [[ -s "$desktop_file" ]] || fail "desktop entry is not installed"
 desktop-file-validate "$desktop_file" || fail "desktop entry does not validate"
+
+# The software-centre metadata: valid (pedantic hints too, without looking anything up on the
+# network) and naming the desktop entry, the icon and the programs that are installed.
+metainfo="$prefix/$data_dir/metainfo/$app_id.metainfo.xml"
+[[ -s "$metainfo" ]] || fail "metainfo is not installed"
+report="$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1)" ||
+  fail "metainfo does not validate: $report"
+grep -qF 'Validation was successful.' <<<"$report" || fail "metainfo draws remarks: $report"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch $app_id.desktop"
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "metainfo's id is not $app_id"
+icon_name="$(sed -n 's/^Icon=//p' "$desktop_file")"
+[[ -s "$prefix/$data_dir/icons/hicolor/256x256/apps/$icon_name.png" ]] || fail "the desktop entry's icon $icon_name is not installed"
+for program in $(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo"); do
+  [[ -x "$prefix/$bin_dir/$program" ]] || fail "metainfo names $program, which is not installed"
+done
 
 for page in zavro zavro-record; do
   warnings="$(groff -man -Tutf8 -ww -z "$prefix/$man_dir/man6/$page.6" 2>&1)" ||
