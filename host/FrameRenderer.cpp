@@ -1,7 +1,9 @@
 #include "host/FrameRenderer.h"
 
 #include <array>
+#include <span>
 
+#include "host/PaletteLookup.h"
 #include "port/BiosTables.h"
 
 namespace zavro {
@@ -16,8 +18,8 @@ constexpr int kTextHeightPixels = kTextRows * kCellHeight;
 constexpr std::array<int, 16> kTextColorEntries = {0,  1,  2,  3,  4,  5,  20, 7,
                                                    56, 57, 58, 59, 60, 61, 62, 63};
 
-std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
-    std::array<std::uint32_t, 256> palette{};
+ColorTable XrgbPalette(const Frame& frame) {
+    ColorTable palette{};
     for (std::size_t entry = 0; entry < palette.size(); ++entry) {
         palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
                          (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
@@ -30,8 +32,7 @@ std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
 // their lines join up, and is blank for everything else.
 bool NinthColumnRepeats(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
-void RenderText(const Frame& frame, const std::array<std::uint32_t, 256>& palette,
-                std::uint32_t* out) {
+void RenderText(const Frame& frame, const ColorTable& palette, std::uint32_t* out) {
     const int columns = ScreenColumns(frame.screen);
     const int cellScale = 80 / columns;  // 40-column cells are twice as wide
     const std::uint32_t background = palette[0];
@@ -41,16 +42,16 @@ void RenderText(const Frame& frame, const std::array<std::uint32_t, 256>& palett
             const std::uint8_t code = frame.textCells[cell];
             const std::uint8_t attribute = frame.textCells[cell + 1];
             const std::uint32_t foreground = palette[static_cast<std::size_t>(kTextColorEntries[attribute & 15])];
+            const bool repeats = NinthColumnRepeats(code);
             for (int line = 0; line < kCellHeight; ++line) {
-                const std::uint8_t bits = Font8x16[static_cast<std::size_t>(code * kCellHeight + line)];
+                const unsigned bits = Font8x16[static_cast<std::size_t>(code * kCellHeight + line)];
+                // The cell's nine columns, the leftmost in bit 8.
+                const unsigned columnsSet = (bits << 1) | (repeats ? bits & 1 : 0);
                 std::uint32_t* pixel =
                     out + (row * kCellHeight + line) * kTextWidthPixels + column * kCellWidth * cellScale;
-                for (int x = 0; x < kCellWidth; ++x) {
-                    const int bit = x < 8 ? x : (NinthColumnRepeats(code) ? 7 : -1);
-                    const bool set = bit >= 0 && (bits & (0x80 >> bit)) != 0;
-                    for (int repeat = 0; repeat < cellScale; ++repeat) {
-                        *pixel++ = set ? foreground : background;
-                    }
+                for (int x = kCellWidth - 1; x >= 0; --x) {
+                    const std::uint32_t color = ((columnsSet >> x) & 1) != 0 ? foreground : background;
+                    for (int repeat = 0; repeat < cellScale; ++repeat) *pixel++ = color;
                 }
             }
         }
@@ -66,7 +67,7 @@ void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels) {
     const auto palette = XrgbPalette(frame);
     pixels.resize(static_cast<std::size_t>(RenderedWidth(frame.screen) * RenderedHeight(frame.screen)));
     if (frame.screen == Screen::Graphics) {
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = palette[frame.videoMemory[i]];
+        LookUpColors(std::span(frame.videoMemory).first(pixels.size()), palette, pixels.data());
     } else {
         RenderText(frame, palette, pixels.data());
     }
