@@ -2,7 +2,9 @@
 // hashed, and in the second measure also converted to RGB pixels (the 32-bit form a window or
 // video encoder takes). A frame whose display has not changed keeps the pixels of the one
 // before, as a window or encoder would.
-//   zavro-headless-show-bench [repetitions [data folder]]   (the data folder: beside the program)
+//   zavro-headless-show-bench [repetitions [data folder [key]]]
+// The data folder is by default the one beside the program; the key, chosen on the title
+// screen, by default 0.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/Program.h"
@@ -28,8 +31,8 @@ struct Run {
     std::uint64_t checksum = 0;  // of the hashes and pixels, so no work can be left out
 };
 
-std::optional<Run> RunShow(zavro::DataFolder& data, bool convert) {
-    zavro::HeadlessHost host(data, {{"0", std::nullopt}});
+std::optional<Run> RunShow(zavro::DataFolder& data, const std::string& key, bool convert) {
+    zavro::HeadlessHost host(data, {{key, std::nullopt}});
     zavro::FrameHasher hasher;
     std::vector<std::uint32_t> pixels;
     std::optional<std::uint64_t> convertedChanges;
@@ -63,12 +66,13 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2])
                                          : std::filesystem::path(argv[0]).parent_path());
+    const std::string key = argc > 3 ? argv[3] : "0";
     for (const bool convert : {false, true}) {
         std::vector<double> seconds;
         std::vector<double> cpuSeconds;
         Run last;
         for (int repetition = 0; repetition < repetitions; ++repetition) {
-            const std::optional<Run> run = RunShow(data, convert);
+            const std::optional<Run> run = RunShow(data, key, convert);
             if (!run) return 1;
             seconds.push_back(run->seconds);
             cpuSeconds.push_back(run->cpuSeconds);
