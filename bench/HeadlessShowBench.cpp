@@ -1,11 +1,19 @@
-// Measures the whole show on the headless host: every retrace's frame hashed and converted
-// to RGB pixels (the 32-bit form a window or video encoder takes), as a capture would.
-//   zavro-headless-show-bench [repetitions [data folder]]   (the data folder: beside the program)
+// Measures the whole show on the headless host, as a capture runs it: every retrace's frame
+// hashed, and in the second measure also converted to RGB pixels (the 32-bit form a window or
+// video encoder takes). A frame whose display has not changed keeps the pixels of the one
+// before, as a window or encoder would.
+//   zavro-headless-show-bench [repetitions [data folder [key]]]
+// The data folder is by default the one beside the program; the key, chosen on the title
+// screen, by default 0.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/Program.h"
@@ -14,34 +22,69 @@
 #include "host/HeadlessHost.h"
 #include "host/PosixDataFolder.h"
 
-int main(int argc, char** argv) {
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path(argv[0]).parent_path());
-    double best = 1e9;
+namespace {
+
+struct Run {
+    double seconds = 0;     // wall time
+    double cpuSeconds = 0;  // the processor time of the run, less disturbed by other programs
     std::int64_t retraces = 0;
-    std::uint64_t checksum = 0;
-    for (int run = 0; run < repetitions; ++run) {
-        zavro::HeadlessHost host(data, {{"0", std::nullopt}});
-        zavro::FrameHasher hasher;
-        std::vector<std::uint32_t> pixels;
-        host.SetFrameObserver([&](std::int64_t, const zavro::Frame& frame) {
-            checksum ^= hasher.Hash(frame, host.VideoMemoryChanges());
+    std::uint64_t checksum = 0;  // of the hashes and pixels, so no work can be left out
+};
+
+std::optional<Run> RunShow(zavro::DataFolder& data, const std::string& key, bool convert) {
+    zavro::HeadlessHost host(data, {{key, std::nullopt}});
+    zavro::FrameHasher hasher;
+    std::vector<std::uint32_t> pixels;
+    std::optional<std::uint64_t> convertedChanges;
+    Run run;
+    host.SetFrameObserver([&](std::int64_t, const zavro::Frame& frame) {
+        run.checksum ^= hasher.Hash(frame, host.VideoMemoryChanges());
+        if (!convert) return;
+        if (convertedChanges != host.DisplayChanges()) {
             zavro::RenderFrameXrgb(frame, pixels);
-        });
-        const auto start = std::chrono::steady_clock::now();
-        const zavro::ProgramResult result = zavro::RunProgram(host);
-        host.FinishRun();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (result.exitCode != 0) {
-            std::cerr << "the show ended with exit status " << result.exitCode << " " << result.hostStopReason << '\n';
-            return 1;
+            convertedChanges = host.DisplayChanges();
         }
-        best = std::min(best, elapsed.count());
-        retraces = host.RetraceCount();
+        run.checksum += pixels[pixels.size() / 2];
+    });
+    const std::clock_t cpuStart = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    const zavro::ProgramResult result = zavro::RunProgram(host);
+    host.FinishRun();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    if (result.exitCode != 0) {
+        std::cerr << "the show ended with exit status " << result.exitCode << " " << result.hostStopReason << '\n';
+        return std::nullopt;
     }
-    const auto count = static_cast<double>(retraces);
-    std::cout << "whole show, headless, every frame hashed and rendered: " << retraces << " retraces in " << best
-              << " s (best of " << repetitions << "), " << static_cast<long long>(count / best) << " retraces/s, "
-              << (count / static_cast<double>(zavro::kRetracesPerSecond)) / best << "x real time (checksum " << zavro::HashText(checksum) << ")\n";
+    run.retraces = host.RetraceCount();
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2])
+                                         : std::filesystem::path(argv[0]).parent_path());
+    const std::string key = argc > 3 ? argv[3] : "0";
+    for (const bool convert : {false, true}) {
+        std::vector<double> seconds;
+        std::vector<double> cpuSeconds;
+        Run last;
+        for (int repetition = 0; repetition < repetitions; ++repetition) {
+            const std::optional<Run> run = RunShow(data, key, convert);
+            if (!run) return 1;
+            seconds.push_back(run->seconds);
+            cpuSeconds.push_back(run->cpuSeconds);
+            last = *run;
+        }
+        std::sort(seconds.begin(), seconds.end());
+        std::sort(cpuSeconds.begin(), cpuSeconds.end());
+        std::cout << "whole show, headless, every frame hashed" << (convert ? " and converted" : "") << ": "
+                  << last.retraces << " retraces; of " << repetitions << " runs, wall min " << seconds.front()
+                  << " s, median " << seconds[seconds.size() / 2] << " s; processor min " << cpuSeconds.front()
+                  << " s, median " << cpuSeconds[cpuSeconds.size() / 2] << " s (checksum "
+                  << zavro::HashText(last.checksum) << ")\n";
+    }
     return 0;
 }

@@ -6,29 +6,18 @@
 #include <ostream>
 #include <span>
 
+#include "host/Fnv.h"
 #include "host/OutputFile.h"
 
 namespace zavro {
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-
-std::uint64_t Fnv(std::uint64_t state, std::span<const std::uint8_t> bytes) {
-    for (const std::uint8_t byte : bytes) state = (state ^ byte) * kFnvPrime;
-    return state;
-}
-
 std::array<std::uint8_t, 4> HeaderBytes(const Frame& frame) {
     return {static_cast<std::uint8_t>(frame.screen), frame.cursorRow, frame.cursorColumn, frame.textColor};
 }
 
-std::uint64_t HashPrefix(const Frame& frame) {
-    return Fnv(Fnv(kFnvOffset, HeaderBytes(frame)), frame.videoMemory);
-}
-
 std::uint64_t HashSuffix(std::uint64_t state, const Frame& frame) {
-    return Fnv(Fnv(state, frame.dac), frame.textCells);
+    return Fnv1a(Fnv1a(state, frame.dac), frame.textCells);
 }
 
 }  // namespace
@@ -45,19 +34,59 @@ void WriteFrameDump(const std::string& path, const Frame& frame) {
     file.Commit();
 }
 
-std::uint64_t HashFrame(const Frame& frame) { return HashSuffix(HashPrefix(frame), frame); }
+std::uint64_t HashFrame(const Frame& frame) {
+    return HashSuffix(Fnv1a(Fnv1a(kFnvOffset, HeaderBytes(frame)), frame.videoMemory), frame);
+}
+
+std::size_t FrameHasher::FirstChangedBlock(const Frame& frame) const {
+    // Whole groups of blocks first: one comparison settles most of video memory at a time.
+    constexpr std::size_t kGroupSize = 16 * kBlockSize;
+    std::size_t offset = 0;
+    while (offset < kVideoMemorySize &&
+           std::memcmp(&frame.videoMemory[offset], &videoMemory_[offset], kGroupSize) == 0) {
+        offset += kGroupSize;
+    }
+    while (offset < kVideoMemorySize &&
+           std::memcmp(&frame.videoMemory[offset], &videoMemory_[offset], kBlockSize) == 0) {
+        offset += kBlockSize;
+    }
+    return offset / kBlockSize;
+}
+
+void FrameHasher::HashVideoMemoryFrom(std::size_t firstBlock, const Frame& frame) {
+    const std::span<const std::uint8_t> videoMemory(frame.videoMemory);
+    for (std::size_t block = firstBlock; block < kBlocks; ++block) {
+        blockStates_[block + 1] = Fnv1a(blockStates_[block], videoMemory.subspan(block * kBlockSize, kBlockSize));
+    }
+    std::memcpy(&videoMemory_[firstBlock * kBlockSize], &frame.videoMemory[firstBlock * kBlockSize],
+                (kBlocks - firstBlock) * kBlockSize);
+}
 
 std::uint64_t FrameHasher::Hash(const Frame& frame, std::uint64_t videoMemoryVersion) {
     const auto header = HeaderBytes(frame);
     std::uint32_t packedHeader = 0;
     std::memcpy(&packedHeader, header.data(), header.size());
-    if (!valid_ || videoMemoryVersion != version_ || packedHeader != header_) {
-        prefixState_ = HashPrefix(frame);
-        version_ = videoMemoryVersion;
-        header_ = packedHeader;
-        valid_ = true;
+    // The header comes before video memory in the dump, so a new one starts the hash over.
+    std::size_t firstBlock = kBlocks;
+    if (!valid_ || packedHeader != header_) {
+        blockStates_[0] = Fnv1a(kFnvOffset, header);
+        firstBlock = 0;
+    } else if (videoMemoryVersion != version_) {
+        firstBlock = FirstChangedBlock(frame);
     }
-    return HashSuffix(prefixState_, frame);
+    if (firstBlock < kBlocks) {
+        HashVideoMemoryFrom(firstBlock, frame);
+    } else if (frame.dac == dac_ && frame.textCells == textCells_) {
+        version_ = videoMemoryVersion;
+        return hash_;
+    }
+    valid_ = true;
+    version_ = videoMemoryVersion;
+    header_ = packedHeader;
+    dac_ = frame.dac;
+    textCells_ = frame.textCells;
+    hash_ = HashSuffix(blockStates_[kBlocks], frame);
+    return hash_;
 }
 
 std::string HashText(std::uint64_t hash) {

@@ -1,7 +1,9 @@
 #include "host/FrameRenderer.h"
 
 #include <array>
+#include <span>
 
+#include "host/PaletteLookup.h"
 #include "port/BiosTables.h"
 
 namespace zavro {
@@ -13,11 +15,10 @@ constexpr int kTextWidthPixels = 80 * kCellWidth;
 constexpr int kTextHeightPixels = kTextRows * kCellHeight;
 
 // A text colour 0..15 is shown through these DAC entries.
-constexpr std::array<int, 16> kTextColorEntries = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                   56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, 16> kTextColorEntries = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
-    std::array<std::uint32_t, 256> palette{};
+ColorTable XrgbPalette(const Frame& frame) {
+    ColorTable palette{};
     for (std::size_t entry = 0; entry < palette.size(); ++entry) {
         palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
                          (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
@@ -30,30 +31,36 @@ std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
 // their lines join up, and is blank for everything else.
 bool NinthColumnRepeats(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
-void RenderText(const Frame& frame, const std::array<std::uint32_t, 256>& palette,
-                std::uint32_t* out) {
-    const int columns = ScreenColumns(frame.screen);
-    const int cellScale = 80 / columns;  // 40-column cells are twice as wide
+// Each cell line is a nine-bit pattern, its leftmost column in bit 8, drawn `kCellScale`
+// pixels per column; a fixed scale lets the compiler unroll the line.
+template <int kCellScale>
+void RenderTextCells(const Frame& frame, const ColorTable& palette, std::uint32_t* out) {
+    constexpr int kColumns = 80 / kCellScale;
     const std::uint32_t background = palette[0];
     for (int row = 0; row < kTextRows; ++row) {
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < kColumns; ++column) {
             const std::size_t cell = static_cast<std::size_t>((row * kTextMemoryColumns + column) * 2);
             const std::uint8_t code = frame.textCells[cell];
             const std::uint8_t attribute = frame.textCells[cell + 1];
             const std::uint32_t foreground = palette[static_cast<std::size_t>(kTextColorEntries[attribute & 15])];
-            for (int line = 0; line < kCellHeight; ++line) {
-                const std::uint8_t bits = Font8x16[static_cast<std::size_t>(code * kCellHeight + line)];
-                std::uint32_t* pixel =
-                    out + (row * kCellHeight + line) * kTextWidthPixels + column * kCellWidth * cellScale;
-                for (int x = 0; x < kCellWidth; ++x) {
-                    const int bit = x < 8 ? x : (NinthColumnRepeats(code) ? 7 : -1);
-                    const bool set = bit >= 0 && (bits & (0x80 >> bit)) != 0;
-                    for (int repeat = 0; repeat < cellScale; ++repeat) {
-                        *pixel++ = set ? foreground : background;
-                    }
+            const bool repeats = NinthColumnRepeats(code);
+            std::uint32_t* line = out + row * kCellHeight * kTextWidthPixels + column * kCellWidth * kCellScale;
+            for (int y = 0; y < kCellHeight; ++y, line += kTextWidthPixels) {
+                const unsigned bits = Font8x16[static_cast<std::size_t>(code * kCellHeight + y)];
+                const unsigned pattern = (bits << 1) | (repeats ? bits & 1 : 0);
+                for (int x = 0; x < kCellWidth * kCellScale; ++x) {
+                    line[x] = ((pattern >> (kCellWidth - 1 - x / kCellScale)) & 1) != 0 ? foreground : background;
                 }
             }
         }
+    }
+}
+
+void RenderText(const Frame& frame, const ColorTable& palette, std::uint32_t* out) {
+    if (frame.screen == Screen::Text80) {
+        RenderTextCells<1>(frame, palette, out);
+    } else {
+        RenderTextCells<2>(frame, palette, out);  // 40-column cells are twice as wide
     }
 }
 
@@ -66,7 +73,7 @@ void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels) {
     const auto palette = XrgbPalette(frame);
     pixels.resize(static_cast<std::size_t>(RenderedWidth(frame.screen) * RenderedHeight(frame.screen)));
     if (frame.screen == Screen::Graphics) {
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = palette[frame.videoMemory[i]];
+        LookUpColors(std::span(frame.videoMemory).first(pixels.size()), palette, pixels.data());
     } else {
         RenderText(frame, palette, pixels.data());
     }

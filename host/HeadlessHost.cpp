@@ -28,10 +28,22 @@ void HeadlessHost::AddKey(ScriptedKey key) {
     keys_.insert(after, std::move(key));
 }
 
+void HeadlessHost::AttachDisplay(const FrameSource& display) {
+    display_ = &display;
+    capturedChanges_.reset();
+}
+
+void HeadlessHost::CaptureFrame() {
+    const std::uint64_t changes = display_->DisplayChangeCount();
+    if (capturedChanges_ == changes) return;
+    display_->CaptureFrame(frame_);
+    capturedChanges_ = changes;
+}
+
 void HeadlessHost::HandOverFrame() {
     publishedRetrace_ = retrace_;
     if (frameObserver_ && display_ != nullptr) {
-        display_->CaptureFrame(frame_);
+        CaptureFrame();
         frameObserver_(retrace_, frame_);
     }
 }
@@ -85,10 +97,11 @@ void HeadlessHost::ReportErrorLine(std::string_view line) { errorLines_.emplace_
 
 void HeadlessHost::DetachDisplay() {
     if (publishedRetrace_ != retrace_ && frameObserver_ && display_ != nullptr) {
-        display_->CaptureFrame(frame_);
+        CaptureFrame();
         finalFramePending_ = true;
     }
     display_ = nullptr;
+    capturedChanges_.reset();
 }
 
 void HeadlessHost::FinishRun() {

@@ -52,11 +52,14 @@ public:
     // Changes to the attached display's video memory so far; a recorder can reuse work for
     // frames that share it.
     std::uint64_t VideoMemoryChanges() const { return display_ != nullptr ? display_->VideoMemoryChangeCount() : 0; }
+    // Changes to anything the attached display shows so far; a frame with the same count as
+    // the one before is the same picture.
+    std::uint64_t DisplayChanges() const { return display_ != nullptr ? display_->DisplayChangeCount() : 0; }
 
     const std::vector<std::string>& ErrorLines() const { return errorLines_; }
     VirtualAudioSink& AudioSink() { return audio_; }
 
-    void AttachDisplay(const FrameSource& display) override { display_ = &display; }
+    void AttachDisplay(const FrameSource& display) override;
     // Keeps the final state as the frame of the retrace the show ended on, unless that frame
     // has been handed over already; FinishRun hands it over.
     void DetachDisplay() override;
@@ -77,6 +80,7 @@ public:
     AudioOutput& Audio() override { return audio_; }
 
 private:
+    void CaptureFrame();
     void HandOverFrame();
     void PublishFrame();
     void AdvanceRetrace();
@@ -92,6 +96,9 @@ private:
     FrameObserver frameObserver_;
     TraceObserver traceObserver_;
     Frame frame_;
+    // The display's change count when frame_ was captured: a display that has not changed
+    // since is not copied again.
+    std::optional<std::uint64_t> capturedChanges_;
     bool finalFramePending_ = false;
     std::vector<std::string> errorLines_;
     VirtualAudioSink audio_;
