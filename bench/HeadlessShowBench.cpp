@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path(argv[0]).parent_path());
+    zavro::PosixDataFolder data(argc > 2 ? std::filesystem::path(argv[2])
+                                         : std::filesystem::path(argv[0]).parent_path());
     double best = 1e9;
     std::int64_t retraces = 0;
     std::uint64_t checksum = 0;
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     const auto count = static_cast<double>(retraces);
     std::cout << "whole show, headless, every frame hashed and rendered: " << retraces << " retraces in " << best
               << " s (best of " << repetitions << "), " << static_cast<long long>(count / best) << " retraces/s, "
-              << (count / static_cast<double>(zavro::kRetracesPerSecond)) / best << "x real time (checksum " << zavro::HashText(checksum) << ")\n";
+              << (count / static_cast<double>(zavro::kRetracesPerSecond)) / best << "x real time (checksum "
+              << zavro::HashText(checksum) << ")\n";
     return 0;
 }

@@ -198,8 +198,15 @@ double MixMeasures::Correlation(FrameSpan span) const {
     return leftSquares > 0 && rightSquares > 0 ? both / std::sqrt(leftSquares * rightSquares) : 1;
 }
 
+// The level of the 20 ms around a 5 ms step: long enough to hold a few cycles of a low pad,
+// so its waveform does not read as a dip.
 double MixMeasures::EnvelopeDb(std::size_t envelopeFrame) const {
-    return Db(envelopeFrame < envelope_.size() ? envelope_[envelopeFrame] : 0);
+    constexpr std::size_t kBefore = 2;
+    constexpr std::size_t kAfter = 2;
+    if (envelopeFrame < kBefore || envelopeFrame + kAfter > envelope_.size()) return Db(0);
+    double sum = 0;
+    for (std::size_t e = envelopeFrame - kBefore; e < envelopeFrame + kAfter; ++e) sum += envelope_[e];
+    return Db(sum / (kBefore + kAfter));
 }
 
 LevelDip MixMeasures::DipAfter(std::size_t frame) const {

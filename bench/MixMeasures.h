@@ -25,7 +25,7 @@ struct LowShares {
 // How the level behaves just after a moment, against the 90 ms before it.
 struct LevelDip {
     bool measured = false;  // false where the 90 ms before are silent or the level does not recover
-    double depthDb = 0;     // the lowest 5 ms level in the 300 ms after, relative (<= 0: a dip)
+    double depthDb = 0;     // the lowest level in the 300 ms after (20 ms windows, 5 ms apart), relative
     double dropoutMs = 0;   // the longest stretch more than 12 dB down that recovers within a second
 };
 

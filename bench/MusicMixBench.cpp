@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                     scorePath.c_str());
         std::printf(
             "RMS over 100 ms blocks and loudness over 400 ms blocks above -70 dB; DC in 16-bit steps; energy\n"
-            "shares without DC; bar lines: the lowest 5 ms level in the 300 ms after each against the 90 ms\n"
+            "shares without DC; bar lines: the lowest 20 ms level in the 300 ms after each against the 90 ms\n"
             "before, and the dropouts (more than 12 dB down for more than 20 ms) with the longest\n\n");
         std::printf("%-11s %4s %7s %6s %6s %6s %13s %6s %6s %6s %7s %3s %5s\n", "section", "pass", "from s", "for s",
                     "RMSdBFS", "LUFS", "DC L/R LSB", "<20Hz%", "<60Hz%", "corr", "dip dB", "drop", "ms");
