@@ -49,8 +49,7 @@ double HarmonicLevel(Waveform waveform, int h) {
 
 std::vector<float> Render(double seconds, const std::function<double(double)>& at) {
     std::vector<float> sound(static_cast<std::size_t>(seconds * kOneShotRate));
-    for (std::size_t i = 0; i < sound.size(); ++i)
-        sound[i] = static_cast<float>(at(static_cast<double>(i) / kOneShotRate));
+    for (std::size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<float>(at(static_cast<double>(i) / kOneShotRate));
     return sound;
 }
 
@@ -179,8 +178,7 @@ std::vector<float> Snare() {
     OnePole crisp(1800, kOneShotRate);
     OnePole soft(9000, kOneShotRate);
     auto sound = Render(0.32, [&](double t) {
-        const double tone =
-            (0.6 * std::sin(kTwoPi * 185 * t) + 0.4 * std::sin(kTwoPi * 330 * t)) * std::exp(-t / 0.045);
+        const double tone = (0.6 * std::sin(kTwoPi * 185 * t) + 0.4 * std::sin(kTwoPi * 330 * t)) * std::exp(-t / 0.045);
         const double rattle = soft.LowPass(crisp.HighPass(noise.Next())) * std::exp(-t / 0.11);
         return (0.55 * tone + 1.1 * rattle) * std::min(1.0, t / 0.0005);
     });
