@@ -14,8 +14,8 @@
 #include <iostream>
 #include <string>
 
-#include "driver/ShowRun.h"
 #include "driver/Program.h"
+#include "driver/ShowRun.h"
 #include "host/HeadlessHost.h"
 #include "host/PosixDataFolder.h"
 #include "sound/Music.h"
@@ -38,16 +38,20 @@ struct Device {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path data = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(argv[0]).parent_path();
+    const std::filesystem::path data =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(argv[0]).parent_path();
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
     if (seconds <= 0) {
         std::cerr << "usage: zavro-audio-bench [DATA-DIRECTORY] [SECONDS]\n";
         return 2;
     }
 
-    const Device devices[] = {{"1 Smooth: 16-bit stereo 44 kHz, 8-tap", 34830}, {"2 Crisp: 16-bit stereo 44 kHz, none", 45260},
-                              {"3 Warm: 8-bit stereo 22 kHz", 55707},           {"4 Radio: 8-bit mono 22 kHz", 23414},
-                              {"5 Lo-fi: 8-bit mono 11 kHz", 0},                {"6 Beeper: 6-bit mono 16 kHz", 12278}};
+    const Device devices[] = {{"1 Smooth: 16-bit stereo 44 kHz, 8-tap", 34830},
+                              {"2 Crisp: 16-bit stereo 44 kHz, none", 45260},
+                              {"3 Warm: 8-bit stereo 22 kHz", 55707},
+                              {"4 Radio: 8-bit mono 22 kHz", 23414},
+                              {"5 Lo-fi: 8-bit mono 11 kHz", 0},
+                              {"6 Beeper: 6-bit mono 16 kHz", 12278}};
     std::cout << "audio thread CPU per second of music, " << seconds << " s each\n";
     for (const Device& device : devices) {
         zavro::PosixDataFolder folder(data);
@@ -57,21 +61,24 @@ int main(int argc, char** argv) {
         try {
             zavro::StartMusic("ZAVRO.004", device.offset, outputByte);
         } catch (const zavro::ProgramExit&) {
-            std::cerr << "zavro-audio-bench: the music does not start in " << data << ": " << host.ErrorLines().back() << '\n';
+            std::cerr << "zavro-audio-bench: the music does not start in " << data << ": " << host.ErrorLines().back()
+                      << '\n';
             return 1;
         }
 
         // The headless sink mixes on this thread as each retrace passes, for a listener.
         std::int64_t mixed = 0;
-        host.AudioSink().SetListener([&mixed](const zavro::AudioFormat&, std::int64_t, std::span<const std::int16_t> samples) {
-            mixed += static_cast<std::int64_t>(samples.size());
-        });
+        host.AudioSink().SetListener(
+            [&mixed](const zavro::AudioFormat&, std::int64_t, std::span<const std::int16_t> samples) {
+                mixed += static_cast<std::int64_t>(samples.size());
+            });
         const double start = ThreadCpuSeconds();
         for (int retrace = 0; retrace < seconds * zavro::kRetracesPerSecond; ++retrace) host.WaitRetrace();
         const double used = ThreadCpuSeconds() - start;
         zavro::SndUnloadDriver();
-        std::cout << "  " << std::left << std::setw(40) << device.name << std::right << std::fixed << std::setprecision(2)
-                  << std::setw(6) << 100 * used / seconds << " % of one core (" << mixed << " samples)\n";
+        std::cout << "  " << std::left << std::setw(40) << device.name << std::right << std::fixed
+                  << std::setprecision(2) << std::setw(6) << 100 * used / seconds << " % of one core (" << mixed
+                  << " samples)\n";
     }
     return 0;
 }

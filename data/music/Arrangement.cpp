@@ -70,17 +70,62 @@ int Place(const Chord& chord, int interval, int floor) {
     return floor + (pitch - floor % 12 + 12) % 12;
 }
 
-// Three pad voices between F3 and E4, lowest first; a four-note chord leaves out its fifth.
-std::vector<int> PadVoicing(const Chord& chord) {
+// The tones the three pads hold: a four-note chord leaves out its fifth.
+std::vector<int> PadTones(const Chord& chord) {
     std::vector<int> tones = chord.intervals;
     if (tones.size() > 3) {
         const auto fifth = std::find(tones.begin(), tones.end(), 7);
         tones.erase(fifth != tones.end() ? fifth : tones.end() - 1);
     }
+    return tones;
+}
+
+// The chord in close position between F3 and E4, lowest first.
+std::vector<int> PadVoicing(const Chord& chord) {
     std::vector<int> notes;
-    for (const int interval : tones) notes.push_back(Place(chord, interval, 53));
+    for (const int interval : PadTones(chord)) notes.push_back(Place(chord, interval, 53));
     std::sort(notes.begin(), notes.end());
     return notes;
+}
+
+// The pads' range when they move from chord to chord.
+constexpr int kPadLowest = 52;   // E3
+constexpr int kPadHighest = 67;  // G4
+
+// The voicing of `chord` that lies nearest to `from`: each voice moves as few semitones as
+// it can, the voices keep their order and together sound every tone of the chord. A tone
+// that two chords share thus stays in its voice and rings on over the bar line instead of
+// being struck again, and the other voices step to the nearest tone.
+std::vector<int> LeadVoices(const Chord& chord, const std::vector<int>& from) {
+    std::vector<int> pitches;
+    for (const int interval : PadTones(chord)) pitches.push_back((chord.root + interval) % 12);
+    if (from.size() != pitches.size()) return PadVoicing(chord);
+    std::vector<int> best;
+    int bestCost = 0;
+    std::vector<int> voices;
+    const auto search = [&](const auto& self, int lowest) -> void {
+        if (voices.size() == from.size()) {
+            const auto sounds = [&](int pitch) {
+                return std::any_of(voices.begin(), voices.end(), [pitch](int note) { return note % 12 == pitch; });
+            };
+            if (!std::all_of(pitches.begin(), pitches.end(), sounds)) return;
+            int cost = 0;
+            for (std::size_t v = 0; v < voices.size(); ++v) cost += std::abs(voices[v] - from[v]);
+            if (best.empty() || cost < bestCost) {
+                best = voices;
+                bestCost = cost;
+            }
+            return;
+        }
+        for (int note = lowest; note <= kPadHighest; ++note) {
+            if (std::find(pitches.begin(), pitches.end(), note % 12) == pitches.end()) continue;
+            voices.push_back(note);
+            self(self, note + 1);
+            voices.pop_back();
+        }
+    };
+    search(search, kPadLowest);
+    return best;
 }
 
 class Arranger {
@@ -92,6 +137,10 @@ public:
             for (std::size_t bar = 0; bar < section.chords.size(); ++bar) bars_.push_back({&section, bar, ParseChord(section.chords[bar])});
         }
         rows_ = static_cast<int>(bars_.size()) * kStepsPerBar;
+        for (const Bar& bar : bars_) {
+            const std::vector<int> from = padVoicings_.empty() ? std::vector<int>{} : padVoicings_.back();
+            padVoicings_.push_back(LeadVoices(bar.chord, from));
+        }
         tracks_.assign(score.channels.size(), std::vector<XmCell>(static_cast<std::size_t>(rows_)));
     }
 
@@ -237,13 +286,13 @@ private:
             return;
         }
         if (token != "hold") Fail("a pad bar is 'hold' or '-', not '" + token + "'");
-        const Chord& chord = bars_[bar].chord;
-        const bool sameChord = bar > 0 && previous == "hold" && bars_[bar - 1].chord.root == chord.root &&
-                               bars_[bar - 1].chord.intervals == chord.intervals;
-        if (sameChord) return;
-        const std::vector<int> voicing = PadVoicing(chord);
-        Note(channel, bar, 0, voicing[std::min<std::size_t>(static_cast<std::size_t>(part.voice), voicing.size() - 1)],
-             part.instrument, part.volume);
+        const auto note = [&](std::size_t b) {
+            const std::vector<int>& voicing = padVoicings_[b];
+            return voicing[std::min<std::size_t>(static_cast<std::size_t>(part.voice), voicing.size() - 1)];
+        };
+        // A voice whose note the new chord keeps rings on.
+        if (bar > 0 && previous == "hold" && note(bar - 1) == note(bar)) return;
+        Note(channel, bar, 0, note(bar), part.instrument, part.volume);
     }
 
     void Arp(std::size_t channel, std::size_t bar, const std::string& token) {
@@ -282,12 +331,16 @@ private:
         Note(channel, bar, 0, kMiddleCMidi, part.instrument, part.volume);
     }
 
+    std::size_t SourceOf(const ChannelPart& echo) const {
+        const auto source = std::find_if(score_.channels.begin(), score_.channels.end(),
+                                         [&](const ChannelPart& other) { return other.name == echo.source; });
+        if (source == score_.channels.end()) Fail("channel '" + echo.name + "' echoes a missing channel");
+        return static_cast<std::size_t>(source - score_.channels.begin());
+    }
+
     void Echo(std::size_t channel) {
         const ChannelPart& part = score_.channels[channel];
-        const auto source = std::find_if(score_.channels.begin(), score_.channels.end(),
-                                         [&](const ChannelPart& other) { return other.name == part.source; });
-        if (source == score_.channels.end()) Fail("channel '" + part.name + "' echoes a missing channel");
-        const auto& original = tracks_[static_cast<std::size_t>(source - score_.channels.begin())];
+        const auto& original = tracks_[SourceOf(part)];
         auto& echo = tracks_[channel];
         for (std::size_t row = 0; row + static_cast<std::size_t>(part.delay) < echo.size(); ++row) {
             const XmCell& cell = original[row];
@@ -301,16 +354,39 @@ private:
         }
     }
 
-    // Every channel's notes carry its place in the stereo field, unless its effect column is
-    // taken; then its instrument's own place holds.
+    // The channel's place in the stereo field for a bar: its places take turns bar by bar.
+    int PanOf(const ChannelPart& part, std::size_t row) const {
+        return part.pans[row / kStepsPerBar % part.pans.size()];
+    }
+
+    // Every channel's notes carry their place in the stereo field, unless the effect column
+    // is taken; then the place the channel was last given holds. An echo that mirrors its
+    // source sounds each note on the far side of the note it repeats, so the two answer
+    // each other across the field.
     void Pan() {
+        const auto place = [](XmCell& cell, int pan) {
+            if (cell.instrument != 0 && cell.effect == 0 && cell.parameter == 0) {
+                cell.effect = kPanEffect;
+                cell.parameter = static_cast<std::uint8_t>(pan);
+            }
+        };
         for (std::size_t channel = 0; channel < tracks_.size(); ++channel) {
-            const int pan = score_.channels[channel].pan;
-            for (XmCell& cell : tracks_[channel]) {
-                if (cell.instrument != 0 && cell.effect == 0 && cell.parameter == 0) {
-                    cell.effect = kPanEffect;
-                    cell.parameter = static_cast<std::uint8_t>(pan);
-                }
+            const ChannelPart& part = score_.channels[channel];
+            if (part.mirrorsSource) continue;
+            for (std::size_t row = 0; row < tracks_[channel].size(); ++row) {
+                place(tracks_[channel][row], PanOf(part, row));
+            }
+        }
+        for (std::size_t channel = 0; channel < tracks_.size(); ++channel) {
+            const ChannelPart& part = score_.channels[channel];
+            if (!part.mirrorsSource) continue;
+            const std::size_t source = SourceOf(part);
+            for (std::size_t row = static_cast<std::size_t>(part.delay); row < tracks_[channel].size(); ++row) {
+                const std::size_t sourceRow = row - static_cast<std::size_t>(part.delay);
+                const XmCell& original = tracks_[source][sourceRow];
+                const int sourcePan =
+                    original.effect == kPanEffect ? original.parameter : PanOf(score_.channels[source], sourceRow);
+                place(tracks_[channel][row], 255 - sourcePan);
             }
         }
     }
@@ -340,6 +416,7 @@ private:
     const std::vector<NamedInstrument>& instruments_;
     double level_;
     std::vector<Bar> bars_;
+    std::vector<std::vector<int>> padVoicings_;  // one a bar, lowest voice first
     int rows_ = 0;
     std::vector<std::vector<XmCell>> tracks_;
 };

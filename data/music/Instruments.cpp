@@ -76,7 +76,9 @@ XmInstrument Pad() {
     XmInstrument pad = Pitched("pad", 3, 4, [](int harmonics) {
         return OscillatorLoop{Waveform::Saw, 128, std::min(harmonics, 40), 9, {100, 101, 99}};
     });
-    pad.volumeEnvelope = Envelope({{0, 6}, {30, 64}, {80, 52}}, 2);
+    // A voice struck on a bar line cuts off the note it held: it starts near full level and
+    // swells only a little, so the chord changes without the level falling away.
+    pad.volumeEnvelope = Envelope({{0, 40}, {16, 64}, {70, 52}}, 2);
     pad.fadeout = 900;
     pad.vibratoType = 0;
     pad.vibratoSweep = 0;

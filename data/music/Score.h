@@ -19,11 +19,12 @@ struct ChannelPart {
     std::string instrument;
     std::string alternate;  // the drums' second instrument, played by 'o'
     Role role = Role::Melody;
-    int voice = 0;           // pads: which chord tone, from the lowest (0)
-    std::string source;      // echoes: the channel echoed
-    int delay = 0;           // echoes: steps behind the source
-    int volume = 64;         // 0..64
-    int pan = 128;           // 0 left .. 255 right
+    int voice = 0;               // pads: which chord tone, from the lowest (0)
+    std::string source;          // echoes: the channel echoed
+    int delay = 0;               // echoes: steps behind the source
+    int volume = 64;             // 0..64
+    std::vector<int> pans{128};  // 0 left .. 255 right; several take turns, one bar each
+    bool mirrorsSource = false;  // echoes: each note on the far side of the note it repeats
 };
 
 struct Beat {

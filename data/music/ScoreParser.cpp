@@ -131,8 +131,17 @@ private:
             const std::string value = equals == std::string::npos ? "" : words[at].substr(equals + 1);
             if (key == "volume") {
                 part.volume = Number(value, 0, 64);
+            } else if (key == "pan" && value == "mirror") {
+                if (part.role != Role::Echo) Fail("only an echo can mirror its source's place");
+                part.mirrorsSource = true;
             } else if (key == "pan") {
-                part.pan = Number(value, 0, 255);
+                part.pans.clear();
+                for (std::size_t from = 0;;) {
+                    const auto slash = value.find('/', from);
+                    part.pans.push_back(Number(value.substr(from, slash - from), 0, 255));
+                    if (slash == std::string::npos) break;
+                    from = slash + 1;
+                }
             } else if (key == "alt") {
                 part.alternate = value;
             } else {

@@ -9,6 +9,7 @@ namespace zavro::data {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kKickHighPassHz = 28;
 
 // A small, fixed random source: xorshift with a constant seed per sound.
 class Noise {
@@ -60,13 +61,71 @@ double Metal(double t, double scale) {
     return sum / 6;
 }
 
-// A short fade at the end, so no sound stops with a step.
-void Taper(std::vector<float>& sound) {
+// A second-order Butterworth high-pass, run over a whole sound.
+void HighPass(std::vector<float>& sound, double cornerHz) {
+    const double w = kTwoPi * cornerHz / kOneShotRate;
+    const double alpha = std::sin(w) / std::numbers::sqrt2;
+    const double a0 = 1 + alpha;
+    const double b0 = (1 + std::cos(w)) / 2 / a0;
+    const double b1 = -2 * b0;
+    const double a1 = -2 * std::cos(w) / a0;
+    const double a2 = (1 - alpha) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& sample : sound) {
+        const double x = sample;
+        const double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        sample = static_cast<float>(y);
+    }
+}
+
+// Takes away what is left of the sound's mean, in the shape of one raised-cosine arch over
+// its length, so it still starts and ends at silence.
+void RemoveDc(std::vector<float>& sound) {
+    std::vector<double> arch(sound.size());
+    double sum = 0;
+    double archSum = 0;
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        arch[i] = 0.5 - 0.5 * std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(sound.size()));
+        sum += sound[i];
+        archSum += arch[i];
+    }
+    if (archSum == 0) return;
+    for (std::size_t i = 0; i < sound.size(); ++i) sound[i] -= static_cast<float>(sum / archSum * arch[i]);
+}
+
+// A short fade at the end, so no sound stops with a step, and no DC: a sound that is
+// played over and over must not push the mix off its centre.
+void Finish(std::vector<float>& sound) {
     const std::size_t edge = std::min<std::size_t>(sound.size() / 2, 64);
     for (std::size_t i = 0; i < edge; ++i) {
         const auto gain = static_cast<float>(i) / static_cast<float>(edge);
         sound[sound.size() - 1 - i] *= gain;
     }
+    RemoveDc(sound);
+}
+
+// A note plays its loop from the start and is cut wherever the next note comes; what it
+// adds to the mix's DC is the sum of the samples up to the cut. From a zero crossing a saw
+// sums to more than nothing at every cut, so a bass line retriggered note after note drifts
+// off centre. Starting the loop where the running sum meets its own mean makes the cuts
+// leave no DC on average; the loop itself stays the same circle.
+void StartWhereCutsLeaveNoDc(std::vector<float>& loop) {
+    std::vector<double> runningSum(loop.size());
+    double sum = 0;
+    for (std::size_t n = 0; n < loop.size(); ++n) {
+        runningSum[n] = sum;
+        sum += loop[n];
+    }
+    double mean = 0;
+    for (const double value : runningSum) mean += value;
+    mean /= static_cast<double>(loop.size());
+    const auto start = std::min_element(runningSum.begin(), runningSum.end(),
+                                        [mean](double a, double b) { return std::abs(a - mean) < std::abs(b - mean); });
+    std::rotate(loop.begin(), loop.begin() + (start - runningSum.begin()), loop.end());
 }
 
 }  // namespace
@@ -93,6 +152,7 @@ std::vector<float> SynthesiseLoop(const OscillatorLoop& oscillator) {
             }
         }
     }
+    StartWhereCutsLeaveNoDc(loop);
     return loop;
 }
 
@@ -100,13 +160,16 @@ std::vector<float> Kick() {
     Noise noise(0x4B1C4u);
     double phase = 0;
     auto sound = Render(0.45, [&](double t) {
-        const double hz = 50 + 120 * std::exp(-t / 0.03);
+        const double hz = 55 + 120 * std::exp(-t / 0.03);
         phase += kTwoPi * hz / kOneShotRate;
-        const double body = std::sin(phase) * std::exp(-t / 0.2) * std::min(1.0, t / 0.001);
+        const double body = std::sin(phase) * std::exp(-t / 0.14) * std::min(1.0, t / 0.001);
         const double click = noise.Next() * 0.25 * std::exp(-t / 0.002);
         return std::tanh(1.8 * body) / std::tanh(1.8) + click;
     });
-    Taper(sound);
+    // The body's first swing and its saturation leave a slow push below the pitch that no
+    // speaker plays and that only eats headroom: the lowest bass and the DC go.
+    HighPass(sound, kKickHighPassHz);
+    Finish(sound);
     return sound;
 }
 
@@ -119,7 +182,7 @@ std::vector<float> Snare() {
         const double rattle = soft.LowPass(crisp.HighPass(noise.Next())) * std::exp(-t / 0.11);
         return (0.55 * tone + 1.1 * rattle) * std::min(1.0, t / 0.0005);
     });
-    Taper(sound);
+    Finish(sound);
     return sound;
 }
 
@@ -131,7 +194,7 @@ std::vector<float> HiHat(double decaySeconds, double lengthSeconds) {
         const double hiss = 0.6 * Metal(t, 1.9) + 0.5 * noise.Next();
         return second.HighPass(first.HighPass(hiss)) * std::exp(-t / decaySeconds) * std::min(1.0, t / 0.0004);
     });
-    Taper(sound);
+    Finish(sound);
     return sound;
 }
 
@@ -145,7 +208,7 @@ std::vector<float> Crash() {
         const double decay = 0.7 * std::exp(-t / 0.5) + 0.3 * std::exp(-t / 0.09);
         return air.LowPass(second.HighPass(first.HighPass(wash))) * decay * std::min(1.0, t / 0.001);
     });
-    Taper(sound);
+    Finish(sound);
     return sound;
 }
 
@@ -157,7 +220,7 @@ std::vector<float> Bell(double fundamentalHz) {
         const double hum = 0.3 * std::sin(kTwoPi * fundamentalHz * 2 * t) * std::exp(-t / 0.3);
         return (strike * std::exp(-t / 0.55) + hum) * std::min(1.0, t / 0.001);
     });
-    Taper(sound);
+    Finish(sound);
     return sound;
 }
 
