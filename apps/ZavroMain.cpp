@@ -17,11 +17,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavro [--data DIR]\n"
+    "usage: zavro [--data DIR] [--verbose]\n"
     "       zavro --help | --version\n"
     "Plays the show in a window.\n"
     "  --data DIR  read the data files from DIR (by default: the current directory when it\n"
     "              holds them, else the folder installed with the program)\n"
+    "  --verbose   say on standard error the sound device's rate, buffer and latency, and at\n"
+    "              the end how closely the sound kept to the show's clock\n"
     "Keys: on the title screen 0 for silence or 1 to 6 for a sound device; Alt+Enter toggles\n"
     "full screen; closing the window or Ctrl+C (or SIGTERM, SIGHUP) ends the program at once.\n"
     "Exit status: 0 at the show's end, 1 for an error (such as a lost display), 2 for a wrong\n"
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
 
 struct Options {
     std::optional<std::filesystem::path> dataFolder;
+    bool verbose = false;
 };
 
 // Throws std::invalid_argument with a message for the user.
@@ -39,6 +42,8 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         if (arguments[i] == "--data") {
             if (i + 1 >= arguments.size()) throw std::invalid_argument("--data needs a value");
             options.dataFolder = arguments[++i];
+        } else if (arguments[i] == "--verbose") {
+            options.verbose = true;
         } else {
             throw std::invalid_argument("unknown argument " + arguments[i]);
         }
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
         int exitCode = 0;
         {
             zavro::WindowHost host(data);
+            if (options.verbose) host.ReportSoundTo(&std::cerr);
             exitCode = host.Run([&showEndedByItself](zavro::Host& showHost) {
                 const zavro::ProgramResult result = zavro::RunProgram(showHost);
                 showEndedByItself = result.hostStopReason.empty();
