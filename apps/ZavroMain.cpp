@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         int exitCode = 0;
         {
             zavro::WindowHost host(data, options.window);
+            if (options.verbose) host.ReportSoundTo(&std::cerr);
             exitCode = host.Run([&showEndedByItself](zavro::Host& showHost) {
                 const zavro::ProgramResult result = zavro::RunProgram(showHost);
                 showEndedByItself = result.hostStopReason.empty();

@@ -114,6 +114,9 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
         ->type_name("PERCENT")
         ->check(WholeNumberIn(0, 100));
     app.add_flag("--mute", options.window.muted, "start with the sound muted");
+    app.add_flag("--verbose", options.verbose,
+                 "say on standard error the sound device's rate, buffer and latency, and at the end how "
+                 "closely the sound kept to the show's clock");
     app.add_flag("--nfo", options.showNfo, "print ZAVRO.NFO, the show's information file, and exit");
 
     if (auto end = cli::Parse(app, arguments)) return *end;

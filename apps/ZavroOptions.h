@@ -19,6 +19,9 @@ struct ZavroOptions {
     WindowOptions window;
     // Print ZAVRO.NFO instead of playing the show.
     bool showNfo = false;
+    // Report the sound device's rate, buffer and latency, and how closely the sound kept
+    // to the show's clock.
+    bool verbose = false;
 };
 
 // The options from `arguments` (without the program's name), or how the command line ends

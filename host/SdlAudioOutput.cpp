@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <span>
+
+#include "port/Host.h"
 
 namespace zavro {
 namespace {
 
-// Buffers of at most 1/40 s: the device plays one while the next is rendered, so the sound
-// follows the show by under 50 ms.
-constexpr int kBuffersPerSecond = 40;
-
 constexpr Uint8 kUnsignedSilence = 0x80;
 
-void PlaySilence(void*, Uint8* stream, int length) { std::fill_n(stream, length, kUnsignedSilence); }
+double Milliseconds(double frames, int rate) { return frames * 1000 / rate; }
 
 }  // namespace
 
@@ -23,7 +22,12 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 int SdlAudioOutput::BufferFrames(int rate) {
-    return static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(rate / kBuffersPerSecond, 1))));
+    return static_cast<int>(
+        std::bit_floor(static_cast<unsigned>(std::max<std::int64_t>(RetraceRender::FramesDueBy(1, rate), 1))));
+}
+
+int SdlAudioOutput::StartDepthFrames(int rate) {
+    return static_cast<int>(RetraceRender::FramesDueBy(2, rate)) + BufferFrames(rate);
 }
 
 bool SdlAudioOutput::InitAudio() {
@@ -31,50 +35,62 @@ bool SdlAudioOutput::InitAudio() {
     return audioInitialised_;
 }
 
-SDL_AudioDeviceID SdlAudioOutput::OpenDevice(const AudioFormat& format, SDL_AudioCallback callback, void* user) {
-    if (!InitAudio()) return 0;
+bool SdlAudioOutput::OpenDevice(const AudioFormat& format) {
+    if (!InitAudio()) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = format.rate;
     wanted.format = format.bits > 8 ? AUDIO_S16SYS : AUDIO_U8;
     wanted.channels = static_cast<Uint8>(format.channels);
     wanted.samples = static_cast<Uint16>(BufferFrames(format.rate));
-    wanted.callback = callback;
-    wanted.userdata = user;
-    // No changes allowed: SDL converts to whatever the hardware takes, so the source always
+    wanted.callback = Pull;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes, so the show always
     // renders in exactly the format that the driver image chose.
     SDL_AudioSpec obtained{};
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) return false;
+    format_ = format;
+    scratch_.assign(static_cast<std::size_t>(BufferFrames(format.rate) * format.channels), 0);
+    return true;
 }
 
 bool SdlAudioOutput::Probe(const AudioFormat& format) {
     const std::lock_guard lock(mutex_);
-    const SDL_AudioDeviceID device = OpenDevice(format, PlaySilence, nullptr);
-    if (device == 0) return false;
-    SDL_CloseAudioDevice(device);
-    return true;
+    if (device_ != 0 && format_ == format && !running_) return true;
+    CloseDevice();
+    return OpenDevice(format);
 }
 
 bool SdlAudioOutput::Open(const AudioFormat& format, AudioSource& source) {
     const std::lock_guard lock(mutex_);
-    CloseDevice();
-    format_ = format;
+    if (device_ == 0 || format_ != format || running_) {
+        CloseDevice();
+        if (!OpenDevice(format)) return false;
+    }
     source_ = &source;
-    scratch_.assign(static_cast<std::size_t>(BufferFrames(format.rate) * format.channels), 0);
-    device_ = OpenDevice(format, Pull, this);
-    if (device_ == 0) source_ = nullptr;
-    return device_ != 0;
+    ReportOpened();
+    return true;
 }
 
 void SdlAudioOutput::Start() {
     const std::lock_guard lock(mutex_);
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0 || source_ == nullptr || running_) return;
+    // A second of room: far more than the device ever lags behind.
+    queue_.Reset(format_.channels, format_.rate, static_cast<std::size_t>(format_.rate),
+                 static_cast<std::size_t>(StartDepthFrames(format_.rate)));
+    render_.Begin(format_, *source_, retrace_);
+    running_ = true;
+    played_ = true;
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudioOutput::Stop() {
     const std::lock_guard lock(mutex_);
-    if (device_ == 0) return;
+    if (!running_) return;
+    running_ = false;
+    render_.End();
     SDL_PauseAudioDevice(device_, 1);
-    // Taking the device's lock waits for a callback that is under way to finish.
+    // Taking the device's lock waits for a pull that is under way to finish.
     SDL_LockAudioDevice(device_);
     SDL_UnlockAudioDevice(device_);
 }
@@ -82,6 +98,14 @@ void SdlAudioOutput::Stop() {
 void SdlAudioOutput::Close() {
     const std::lock_guard lock(mutex_);
     CloseDevice();
+}
+
+void SdlAudioOutput::AdvanceTo(std::int64_t retrace) {
+    if (retrace <= retrace_) return;
+    retrace_ = retrace;
+    const std::lock_guard lock(mutex_);
+    if (!running_) return;
+    render_.RenderTo(retrace, [this](std::int64_t, std::span<const std::int16_t> samples) { queue_.Push(samples); });
 }
 
 bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {
@@ -93,12 +117,49 @@ bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {
 
 void SdlAudioOutput::CloseDevice() {
     if (device_ == 0) return;
+    // Closing waits for the device's thread, so the queue is the show thread's alone after.
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     source_ = nullptr;
+    running_ = false;
+    render_.End();
+    if (played_) ReportClosed();
+    played_ = false;
 }
 
-void SdlAudioOutput::Pull(void* user, Uint8* stream, int length) { static_cast<SdlAudioOutput*>(user)->Fill(stream, length); }
+void SdlAudioOutput::ReportOpened() const {
+    if (report_ == nullptr) return;
+    const int rate = format_.rate;
+    const int buffer = BufferFrames(rate);
+    // On average the queue holds its starting depth less half a retrace and half a buffer,
+    // and the device plays a whole buffer after it.
+    const auto retraceFrames = static_cast<double>(RetraceRender::FramesDueBy(1, rate));
+    const double latency = StartDepthFrames(rate) - (retraceFrames + buffer) / 2.0 + buffer;
+    char line[160];
+    std::snprintf(line, sizeof line, "zavro: sound: %d Hz, device buffer %d frames, output latency about %.1f ms\n",
+                  rate, buffer, Milliseconds(latency, rate));
+    *report_ << line << std::flush;
+}
+
+void SdlAudioOutput::ReportClosed() const {
+    if (report_ == nullptr) return;
+    const PlayoutQueue::Statistics summary = queue_.Summary();
+    const int rate = format_.rate;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "zavro: sound: kept within %.2f ms of the show's clock (settled latency %.1f ms); "
+                  "%lld frames dropped, %lld repeated; %lld shortfalls, %.1f ms missing\n",
+                  Milliseconds(static_cast<double>(summary.largestOffsetFrames), rate),
+                  Milliseconds(static_cast<double>(summary.settledDepthFrames + BufferFrames(rate)), rate),
+                  static_cast<long long>(summary.droppedFrames), static_cast<long long>(summary.repeatedFrames),
+                  static_cast<long long>(summary.shortfalls),
+                  Milliseconds(static_cast<double>(summary.missingFrames), rate));
+    *report_ << line << std::flush;
+}
+
+void SdlAudioOutput::Pull(void* user, Uint8* stream, int length) {
+    static_cast<SdlAudioOutput*>(user)->Fill(stream, length);
+}
 
 void SdlAudioOutput::Fill(Uint8* stream, int length) {
     const std::size_t bytesPerSample = format_.bits > 8 ? 2 : 1;
@@ -107,18 +168,16 @@ void SdlAudioOutput::Fill(Uint8* stream, int length) {
         return;
     }
     const std::size_t samples = static_cast<std::size_t>(length) / bytesPerSample;
-    std::size_t done = 0;
-    while (done < samples) {
+    for (std::size_t done = 0; done < samples;) {
         const std::size_t count = std::min(samples - done, scratch_.size());
         const std::span<std::int16_t> block(scratch_.data(), count);
-        source_->Render(block);
+        queue_.Pull(block);
         if (bytesPerSample == 2) {
             std::copy(block.begin(), block.end(), reinterpret_cast<std::int16_t*>(stream) + done);
         } else {
             // Unsigned bytes: the top eight bits of the sample, offset by half the range.
-            std::transform(block.begin(), block.end(), stream + done, [](std::int16_t value) {
-                return static_cast<Uint8>((value >> 8) + 128);
-            });
+            std::transform(block.begin(), block.end(), stream + done,
+                           [](std::int16_t value) { return static_cast<Uint8>((value >> 8) + 128); });
         }
         done += count;
     }

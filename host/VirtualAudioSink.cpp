@@ -1,31 +1,16 @@
 #include "host/VirtualAudioSink.h"
 
-#include <algorithm>
-
-#include "port/Host.h"
-
 namespace zavro {
-
-std::int64_t VirtualAudioSink::FramesDueBy(std::int64_t retrace, int rate) { return retrace * rate / kRetracesPerSecond; }
 
 void VirtualAudioSink::AdvanceTo(std::int64_t retrace) {
     retrace_ = retrace;
-    if (!running_) return;
-    const std::int64_t due = FramesDueBy(retrace, format_.rate);
-    if (due <= renderedFrames_) return;
-    // Sound that nobody hears is not worth mixing: time moves on all the same.
     if (!listener_) {
-        renderedFrames_ = due;
+        render_.RenderTo(retrace, nullptr);
         return;
     }
-    // A long step of time is rendered block by block, so the buffer stays the size of one.
-    while (renderedFrames_ < due) {
-        const std::int64_t frames = std::min(due - renderedFrames_, kMostFramesPerBlock);
-        buffer_.assign(static_cast<std::size_t>(frames * format_.channels), 0);
-        source_->Render(buffer_);
-        listener_(format_, renderedFrames_, buffer_);
-        renderedFrames_ += frames;
-    }
+    render_.RenderTo(retrace, [this](std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+        listener_(format_, firstFrame, samples);
+    });
 }
 
 bool VirtualAudioSink::Probe(const AudioFormat&) { return devicePresent_; }
@@ -39,12 +24,11 @@ bool VirtualAudioSink::Open(const AudioFormat& format, AudioSource& source) {
 }
 
 void VirtualAudioSink::Start() {
-    if (source_ == nullptr || running_) return;
-    running_ = true;
-    renderedFrames_ = FramesDueBy(retrace_, format_.rate);
+    if (source_ == nullptr || render_.Running()) return;
+    render_.Begin(format_, *source_, retrace_);
 }
 
-void VirtualAudioSink::Stop() { running_ = false; }
+void VirtualAudioSink::Stop() { render_.End(); }
 
 void VirtualAudioSink::Close() {
     Stop();

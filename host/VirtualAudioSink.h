@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
+#include "host/RetraceRender.h"
 #include "port/AudioOutput.h"
 
 namespace zavro {
@@ -17,19 +17,20 @@ class VirtualAudioSink final : public AudioOutput {
 public:
     // `firstFrame` counts frames at `format.rate` from retrace 0; frames the sink did not
     // render (before a start, after a stop) were silent.
-    using Listener = std::function<void(const AudioFormat& format, std::int64_t firstFrame,
-                                        std::span<const std::int16_t> samples)>;
+    using Listener =
+        std::function<void(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples)>;
 
     void SetListener(Listener listener) { listener_ = std::move(listener); }
     // A machine without a sound device: nothing answers a probe or an open.
     void SetDevicePresent(bool present) { devicePresent_ = present; }
 
-    // The frames at `rate` that play from retrace 0 to the start of `retrace`, 70 retraces a
-    // second; counted from retrace 0 every time, so rounding never adds up to drift.
-    static std::int64_t FramesDueBy(std::int64_t retrace, int rate);
+    // The frames at `rate` that play from retrace 0 to the start of `retrace`.
+    static std::int64_t FramesDueBy(std::int64_t retrace, int rate) {
+        return RetraceRender::FramesDueBy(retrace, rate);
+    }
 
     // The most frames handed to the listener at once; a retrace's worth is far fewer.
-    static constexpr std::int64_t kMostFramesPerBlock = 8192;
+    static constexpr std::int64_t kMostFramesPerBlock = RetraceRender::kMostFramesPerBlock;
 
     // Virtual time has reached the start of `retrace`.
     void AdvanceTo(std::int64_t retrace);
@@ -44,10 +45,8 @@ private:
     bool devicePresent_ = true;
     AudioFormat format_;
     AudioSource* source_ = nullptr;
-    bool running_ = false;
     std::int64_t retrace_ = 0;
-    std::int64_t renderedFrames_ = 0;
-    std::vector<std::int16_t> buffer_;
+    RetraceRender render_;
     Listener listener_;
 };
 

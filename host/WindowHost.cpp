@@ -298,16 +298,28 @@ void WindowHost::DetachDisplay() {
     impl.display = nullptr;
 }
 
-void WindowHost::WaitRetrace() { impl_->pacer.WaitRetrace(); }
+// The sound of each retrace is rendered as the show reaches it, however it got there.
+void WindowHost::WaitRetrace() {
+    impl_->pacer.WaitRetrace();
+    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+}
 
-void WindowHost::Progress() { impl_->pacer.Progress(); }
+void WindowHost::Progress() {
+    impl_->pacer.Progress();
+    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+}
 
 std::optional<std::string> WindowHost::TakeKey() {
     impl_->pacer.ThrowIfStopping();
     return impl_->inbox.TakeKey();
 }
 
-void WindowHost::IdleForKey() { impl_->pacer.IdleForKey(); }
+void WindowHost::IdleForKey() {
+    impl_->pacer.IdleForKey();
+    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+}
+
+void WindowHost::ReportSoundTo(std::ostream* report) { impl_->audio.SetReport(report); }
 
 std::int64_t WindowHost::RetraceCount() const { return impl_->pacer.RetraceCount(); }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include "host/WindowOptions.h"
 #include "port/Host.h"
@@ -38,6 +39,10 @@ public:
     // standard error. A sound device that goes away only ends the music, with a line saying so;
     // one that cannot be opened at all gives way to a silent one, also with a line.
     int Run(const Show& show);
+
+    // Where to say the sound device's rate, buffer and latency, and how closely the sound kept
+    // to the show's clock; nullptr (the default) for nowhere. Call it before Run.
+    void ReportSoundTo(std::ostream* report);
 
     // When the show's first frame reached the window.
     std::optional<std::chrono::steady_clock::time_point> FirstFrameShownAt() const;

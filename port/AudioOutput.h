@@ -1,7 +1,7 @@
 #pragma once
 
 // The sound device as the show's music sees it: a format, a source that renders samples
-// when the device asks for them, and an output that can be opened, started and stopped.
+// as the show's retraces pass, and an output that can be opened, started and stopped.
 
 #include <cstdint>
 #include <span>
@@ -16,7 +16,7 @@ struct AudioFormat {
     bool operator==(const AudioFormat&) const = default;
 };
 
-// Renders the sound; called on the output's own thread while the output runs.
+// Renders the sound; called while the output runs, as the show's retraces pass.
 class AudioSource {
 public:
     virtual ~AudioSource() = default;
@@ -30,7 +30,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // Whether a device answers for `format`: false on a machine without one.
+    // Whether a device answers for `format`: false on a machine without one. An output may
+    // keep the device open for an Open of the same format.
     virtual bool Probe(const AudioFormat& format) = 0;
     // Opens the device for `format`; `source` is asked for samples once started. False when
     // the device does not answer. An output that is open already is closed first.

@@ -102,4 +102,10 @@ void ModuleDecoder::Render(std::span<float> interleaved) {
     std::fill(interleaved.begin() + static_cast<std::ptrdiff_t>(done * channels), interleaved.end(), 0.0f);
 }
 
+MusicPosition ModuleDecoder::Position() const {
+    const openmpt::module_ext& module = library_->module;
+    return {module.get_current_order(), module.get_current_row(), module.get_current_speed(),
+            static_cast<int>(module.get_current_tempo())};
+}
+
 }  // namespace zavro

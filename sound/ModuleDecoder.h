@@ -31,6 +31,15 @@ struct MixSettings {
 // far past that is no module worth reading whole into memory.
 inline constexpr std::int64_t kMaxModuleBytes = 128ll << 20;
 
+// Where the music has got to: the row playing, and the speed (ticks a row) and tempo (the
+// tick lasts 2.5 / tempo seconds) in force.
+struct MusicPosition {
+    int order = 0;
+    int row = 0;
+    int speed = 0;
+    int tempo = 0;
+};
+
 class ModuleDecoder {
 public:
     // How many of a file's first bytes tell whether it is a module of a format we read.
@@ -56,6 +65,7 @@ public:
     void Rewind();
     // Mixes the next frames into `interleaved` (frames x the configured channels).
     void Render(std::span<float> interleaved);
+    MusicPosition Position() const;
 
 private:
     struct Library;

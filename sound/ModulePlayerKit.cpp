@@ -179,6 +179,8 @@ void ModulePlayerKit::UnloadDriver() {
     if (!driverLoaded_) return;
     StopMusic();
     StopOutput();
+    // The probe may have left the device open for an output that never started.
+    if (driverReady_) ActiveHost().Audio().Close();
     FreeModule();
     driverLoaded_ = false;
     driverReady_ = false;

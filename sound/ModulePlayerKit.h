@@ -1,8 +1,8 @@
 #pragma once
 
 // Our sound kit: a driver image chooses the output profile, libopenmpt decodes and mixes
-// the module, and the host's audio output pulls the sound on its own thread (or, headless,
-// as virtual time passes). The show's calls and the output's pulls meet under one lock.
+// the module, and the host's audio output asks for the sound of each retrace as the show
+// reaches it. The show's calls and the output's requests meet under one lock.
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,11 @@
 // The driver pack ZAVRO.003: six driver images, one per sound device of the title menu, at
 // the offsets the title screen hands to the kit. Each device sounds the way its kind did:
 // the cheaper the card, the lower the rate and resolution and the duller its filter.
+//
+// Every rate is a whole number of frames per tick of the music (a tick lasts 2.5 / tempo
+// seconds, 1/50 s at the score's tempo 125), since the player makes each tick a whole number
+// of frames: at 11,025 Hz a tick of 220.5 frames would play as 220, and the music would run
+// 0.23 % fast, half a second ahead of the show by its end.
 
 #include <algorithm>
 #include <array>
@@ -20,7 +25,7 @@ struct PackedDriver {
 // In file order: the keys "5", "6", "4", "1", "2", "3".
 const std::array<PackedDriver, 6> kDrivers = {{
     // An early 8-bit card: low rate, no interpolation, its output filter shuts out the hiss.
-    {0, {"Lo-fi: 8-bit mono 11 kHz", {11025, 8, 1, 1, 100, 4000, 0}, 0x220, 7, 1}},
+    {0, {"Lo-fi: 8-bit mono 11 kHz", {11000, 8, 1, 1, 100, 4000, 0}, 0x220, 7, 1}},
     // The PC speaker driven by pulse widths: 6 bits at best, no bass from its little cone,
     // and the top rolled off by the speaker itself. No dither: the noise is its sound.
     {12278, {"Beeper: PC speaker", {16000, 6, 1, 1, 100, 5000, 300}, 0x61, 0, 255}},
