@@ -167,13 +167,18 @@ function reportError(line) {
 
 // --- Start ------------------------------------------------------------------------------
 
-async function loadDataFiles(zavro) {
+// Every data file, fetched at once and all together: [name, bytes] for those the server has.
+async function fetchDataFiles() {
   const files = await Promise.all(kDataFiles.map(async (name) => {
     const response = await fetch(name, { cache: 'no-cache' });
     // A missing file stays missing, as in a folder on disk: the show reports it.
     return response.ok ? [name, new Uint8Array(await response.arrayBuffer())] : null;
   }));
-  for (const [name, bytes] of files.filter(Boolean)) {
+  return files.filter(Boolean);
+}
+
+function putDataFiles(zavro, files) {
+  for (const [name, bytes] of files) {
     const pointer = zavro._malloc(Math.max(bytes.length, 1));
     zavro.HEAPU8.set(bytes, pointer);
     zavro.ccall('zavro_put_file', null, ['string', 'number', 'number'], [name, pointer, bytes.length]);
@@ -245,11 +250,13 @@ async function main() {
   window.addEventListener('pagehide', () => audio.close());
   requestAnimationFrame(drawNewest);
 
+  // The data files come while the show's code compiles.
+  const dataFiles = fetchDataFiles();
   const zavro = await createZavro({
     zavroPage: { present, sleepUntil, yieldToPage, reportError, audio },
     zavroMusic: music,
   });
-  await loadDataFiles(zavro);
+  putDataFiles(zavro, await dataFiles);
   if (params.get('test') === '1') await runTest(zavro);
   else await play(zavro);
 }
