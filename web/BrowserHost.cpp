@@ -8,7 +8,7 @@
 // The page's clock and the show's steady clock are the same (performance.now()), so the
 // deadlines computed here are the page's.
 EM_ASYNC_JS(void, zavro_sleep_until, (double deadline, int wakeOnKey),
-            { await Module.zavroPage.sleepUntil(deadline, wakeOnKey !== 0); });
+            { await Module.zavroPage.sleepUntil(deadline, wakeOnKey != = 0); });
 EM_ASYNC_JS(void, zavro_yield, (), { await Module.zavroPage.yieldToPage(); });
 EM_JS(void, zavro_present, (const std::uint8_t* rgba, int width, int height),
       { Module.zavroPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
@@ -108,7 +108,8 @@ std::int32_t BrowserHost::HundredthsSinceMidnight() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    const auto hundredths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
     return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
 }
 

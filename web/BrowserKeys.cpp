@@ -12,16 +12,19 @@ namespace {
 using namespace pc_keys;
 
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 22> kScanCodes = {{
-    {"ArrowUp", kUp},          {"ArrowDown", kDown},      {"ArrowLeft", kLeft},      {"ArrowRight", kRight},
-    {"Home", kHome},           {"End", kEnd},             {"PageUp", kPageUp},       {"PageDown", kPageDown},
-    {"Insert", kInsert},       {"Delete", kDelete},       {"F1", FunctionKey(1)},    {"F2", FunctionKey(2)},
-    {"F3", FunctionKey(3)},    {"F4", FunctionKey(4)},    {"F5", FunctionKey(5)},    {"F6", FunctionKey(6)},
-    {"F7", FunctionKey(7)},    {"F8", FunctionKey(8)},    {"F9", FunctionKey(9)},    {"F10", FunctionKey(10)},
-    {"F11", kF11},             {"F12", kF12},
+    {"ArrowUp", kUp},       {"ArrowDown", kDown},   {"ArrowLeft", kLeft},   {"ArrowRight", kRight},
+    {"Home", kHome},        {"End", kEnd},          {"PageUp", kPageUp},    {"PageDown", kPageDown},
+    {"Insert", kInsert},    {"Delete", kDelete},    {"F1", FunctionKey(1)}, {"F2", FunctionKey(2)},
+    {"F3", FunctionKey(3)}, {"F4", FunctionKey(4)}, {"F5", FunctionKey(5)}, {"F6", FunctionKey(6)},
+    {"F7", FunctionKey(7)}, {"F8", FunctionKey(8)}, {"F9", FunctionKey(9)}, {"F10", FunctionKey(10)},
+    {"F11", kF11},          {"F12", kF12},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> kCharacterKeys = {{
-    {"Enter", kEnter}, {"Escape", kEscape}, {"Backspace", kBackspace}, {"Tab", kTab},
+    {"Enter", kEnter},
+    {"Escape", kEscape},
+    {"Backspace", kBackspace},
+    {"Tab", kTab},
 }};
 
 template <typename Table>
@@ -36,7 +39,11 @@ const std::uint8_t* Find(const Table& table, std::string_view key) {
 std::optional<char32_t> SingleCharacter(std::string_view key) {
     if (key.empty()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(key.front());
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || length != key.size()) return std::nullopt;
     char32_t value = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(key[i]) & 0x3F);

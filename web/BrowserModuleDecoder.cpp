@@ -33,7 +33,8 @@ EM_JS(void, zavro_music_configure, (int handle, int taps, int separation, int ra
       { Module.zavroMusic.configure(handle, taps, separation, ramping); });
 EM_JS(void, zavro_music_rewind, (int handle), { Module.zavroMusic.rewind(handle); });
 EM_JS(int, zavro_music_render, (int handle, int rate, int channels, float* into, int frames), {
-    return Module.zavroMusic.render(handle, rate, channels, HEAPF32.subarray(into >> 2, (into >> 2) + frames * channels));
+    return Module.zavroMusic.render(handle, rate, channels,
+                                    HEAPF32.subarray(into >> 2, (into >> 2) + frames * channels));
 });
 EM_JS(void, zavro_music_free, (int handle), { Module.zavroMusic.free(handle); });
 
