@@ -8,7 +8,7 @@
 // The page's clock and the show's steady clock are the same (performance.now()), so the
 // deadlines computed here are the page's.
 EM_ASYNC_JS(void, zavro_sleep_until, (double deadline, int wakeOnKey),
-            { await Module.zavroPage.sleepUntil(deadline, wakeOnKey != = 0); });
+            { await Module.zavroPage.sleepUntil(deadline, Boolean(wakeOnKey)); });
 EM_ASYNC_JS(void, zavro_yield, (), { await Module.zavroPage.yieldToPage(); });
 EM_JS(void, zavro_present, (const std::uint8_t* rgba, int width, int height),
       { Module.zavroPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });

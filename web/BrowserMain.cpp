@@ -3,10 +3,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,18 @@ zavro::MemoryDataFolder& DataFiles() {
 std::unique_ptr<zavro::BrowserHost>& RunningHost() {
     static std::unique_ptr<zavro::BrowserHost> host;
     return host;
+}
+
+// The sound of a virtual-time run, as the kit rendered it, over a chosen span of frames.
+struct SoundCapture {
+    std::int64_t firstFrame = 0;
+    std::int64_t endFrame = 0;
+    std::vector<std::int16_t> samples;
+};
+
+SoundCapture& CapturedSound() {
+    static SoundCapture capture;
+    return capture;
 }
 
 std::vector<zavro::ScriptedKey>& TestKeys() {
@@ -78,6 +92,16 @@ EMSCRIPTEN_KEEPALIVE void zavro_script_key(const char* bytes, int length, int re
                           retrace < 0 ? std::nullopt : std::optional<std::int64_t>(retrace)});
 }
 
+// Keeps the samples of frames `firstFrame` to `endFrame` (exclusive, counted from retrace 0 at
+// the device's rate) of the next virtual-time run, for comparing the page's sound with the
+// recorder's.
+EMSCRIPTEN_KEEPALIVE void zavro_capture_sound(double firstFrame, double endFrame) {
+    CapturedSound() = {static_cast<std::int64_t>(firstFrame), static_cast<std::int64_t>(endFrame), {}};
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* zavro_captured_samples() { return CapturedSound().samples.data(); }
+EMSCRIPTEN_KEEPALIVE int zavro_captured_sample_count() { return static_cast<int>(CapturedSound().samples.size()); }
+
 // Runs the show in virtual time with the scripted keys, up to the last of the retraces given
 // (comma-separated), and returns one line "N HASH" for each of them that the run reached, as
 // the recorder's --hashes writes them, then "exit STATUS". The text lives until the next run.
@@ -93,6 +117,19 @@ EMSCRIPTEN_KEEPALIVE const char* zavro_run_virtual(const char* retraceList) {
         if (wanted.contains(retrace)) out << retrace << ' ' << zavro::HashText(zavro::HashFrame(frame)) << '\n';
     });
     if (!wanted.empty()) host.StopAfterRetrace(*wanted.rbegin());
+    SoundCapture& sound = CapturedSound();
+    if (sound.endFrame > sound.firstFrame) {
+        host.AudioSink().SetListener(
+            [&sound](const zavro::AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+                const auto channels = static_cast<std::int64_t>(format.channels);
+                const std::int64_t from = std::max(sound.firstFrame, firstFrame);
+                const std::int64_t to =
+                    std::min(sound.endFrame, firstFrame + static_cast<std::int64_t>(samples.size()) / channels);
+                if (from >= to) return;
+                const auto begin = samples.begin() + (from - firstFrame) * channels;
+                sound.samples.insert(sound.samples.end(), begin, begin + (to - from) * channels);
+            });
+    }
     int status = 0;
     try {
         status = zavro::RunProgram(host).exitCode;

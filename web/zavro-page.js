@@ -213,11 +213,19 @@ async function runTest(zavro) {
                 [pointer, bytes.length, at > 0 ? Number(item.slice(at + 1)) : -1]);
     zavro._free(pointer);
   }
+  // &sound=FROM-TO keeps the sound's frames FROM to TO (at the device's rate) of the run.
+  const soundSpan = params.get('sound')?.split('-').map(Number);
+  if (soundSpan) zavro.ccall('zavro_capture_sound', null, ['number', 'number'], soundSpan);
   const text = await zavro.ccall('zavro_run_virtual', 'string', ['string'], [params.get('hashes') ?? ''],
                                  { async: true });
   const result = document.getElementById('result');
   result.textContent = text;
   result.hidden = false;
+  if (soundSpan) {
+    const pointer = zavro.ccall('zavro_captured_samples', 'number', [], []);
+    const count = zavro.ccall('zavro_captured_sample_count', 'number', [], []);
+    window.zavroTestSound = Array.from(new Int16Array(zavro.HEAPU8.buffer, pointer, count));
+  }
   window.zavroTestResult = text;
 }
 
