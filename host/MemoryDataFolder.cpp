@@ -39,7 +39,8 @@ MemoryDataFolder::Entries::const_iterator MemoryDataFolder::Find(std::string_vie
     const auto exact = files_.find(name);
     if (exact != files_.end()) return exact;
     // The map is sorted, so the first match is the smallest name.
-    return std::ranges::find_if(files_, [name](const auto& file) { return SameNameIgnoringCase(file.first, name); });
+    return std::find_if(files_.begin(), files_.end(),
+                        [name](const auto& file) { return SameNameIgnoringCase(file.first, name); });
 }
 
 DataFileOpening MemoryDataFolder::OpenFound(Entries::const_iterator found) const {

@@ -1,0 +1,62 @@
+// Measures the web page in headless Chromium: page load to first frame, the compressed sizes
+// of the show's code and of the music player, and the CPU the page takes while the show plays
+// with music (Chromium's own task time for the page, and the CPU time of all of Chromium's
+// processes from /proc, over the same span). Build first (scripts/build-web).
+// usage: node bench/web/measure-page.mjs [SECONDS]
+
+import { readFileSync, readdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { join } from 'node:path';
+
+import { site, withPage } from '../../tests/web/support.mjs';
+
+const seconds = Number(process.argv[2] ?? 10);
+const ticksPerSecond = 100;
+
+function gzipped(name) {
+  return gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+}
+
+// CPU seconds of every Chromium process so far.
+function chromiumCpuSeconds() {
+  let ticks = 0;
+  for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      if (!stat.includes('(chromium)') && !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) continue;
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return ticks / ticksPerSecond;
+}
+
+const show = gzipped('zavro-web.js') + gzipped('zavro-web.wasm');
+const page = gzipped('zavro-page.js') + gzipped('index.html');
+const player = gzipped('libopenmpt.worklet.js') + gzipped('zavro-music.js') + gzipped('zavro-audio-worklet.js');
+console.log(`gzip -9: show ${(show / 1024).toFixed(1)} KiB (zavro-web.js + .wasm), page ${(page / 1024).toFixed(1)} KiB, ` +
+            `music player ${(player / 1024).toFixed(1)} KiB`);
+
+await withPage(async ({ page: tab, url }) => {
+  await tab.goto(url);
+  await tab.waitForFunction(() => window.zavroStats.framesShown > 0, { timeout: 20000 });
+  console.log(`first frame ${(await tab.evaluate(() => window.zavroStats.firstFrameAt)).toFixed(0)} ms after navigation start`);
+  await tab.keyboard.press('1');
+  await tab.waitForFunction(() => window.zavroAudio.state() === 'running', { timeout: 90000, polling: 500 });
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  const session = await tab.createCDPSession();
+  await session.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metric();
+  const cpuBefore = chromiumCpuSeconds();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await metric();
+  const cpuAfter = chromiumCpuSeconds();
+  const span = after.Timestamp - before.Timestamp;
+  console.log(`over ${span.toFixed(1)} s with music: page tasks ${((100 * (after.TaskDuration - before.TaskDuration)) / span).toFixed(1)} % ` +
+              `of a core (script ${((100 * (after.ScriptDuration - before.ScriptDuration)) / span).toFixed(1)} %), ` +
+              `all Chromium processes ${((100 * (cpuAfter - cpuBefore)) / span).toFixed(1)} %, ` +
+              `frames shown ${await tab.evaluate(() => window.zavroStats.framesShown)}`);
+});

@@ -1,0 +1,65 @@
+#pragma once
+
+// The host of the web page. The show runs on the page's own thread: where it would block (a
+// retrace wait, a key wait) the WebAssembly stack is unwound and the page goes on until the
+// wait is over (Asyncify), so a plain static server with no special headers is enough. The
+// 70 Hz retrace grid is kept on absolute deadlines from the page's clock; the page presents
+// the newest frame at the display's own rate.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/FrameRenderer.h"
+#include "host/RetraceGrid.h"
+#include "port/Frame.h"
+#include "port/Host.h"
+#include "web/BrowserAudioOutput.h"
+
+namespace zavro {
+
+class BrowserHost final : public Host {
+public:
+    // The show reads its data files from `data`, which must outlive the host.
+    explicit BrowserHost(DataFolder& data);
+
+    // A key for the show's key buffer, as ReadKey returns it.
+    void PressKey(std::string key);
+
+    void AttachDisplay(const FrameSource& display) override;
+    void DetachDisplay() override;
+    void WaitRetrace() override;
+    void Progress() override;
+    std::optional<std::string> TakeKey() override;
+    void IdleForKey() override;
+    std::int64_t RetraceCount() const override { return retrace_; }
+    std::int32_t HundredthsSinceMidnight() override;
+    void Trace(const TraceEvent&) override {}
+    DataFolder& Data() override { return data_; }
+    AudioOutput& Audio() override { return audio_; }
+    void ReportErrorLine(std::string_view line) override;
+
+    // Progress is called for every pixel the show draws; the clock is read once in this many.
+    static constexpr int kCallsPerClockRead = 256;
+
+private:
+    void ReachRetrace(std::int64_t retrace);
+    void HandOver();
+
+    DataFolder& data_;
+    RetraceGrid grid_{RetraceGrid::Clock::now()};
+    const FrameSource* display_ = nullptr;
+    std::optional<std::uint64_t> handedOverChanges_;
+    std::int64_t retrace_ = 0;
+    std::int64_t handedOver_ = -1;
+    int callsSinceClockRead_ = 0;
+    std::deque<std::string> keys_;
+    BrowserAudioOutput audio_;
+    Frame frame_;
+    RgbImage image_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace zavro

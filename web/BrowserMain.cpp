@@ -1,0 +1,145 @@
+// The entry points the page calls: data files in, keys in, the show in real time, and the
+// show in virtual time with scripted keys for checks against the native recorder.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <set>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/Program.h"
+#include "host/FrameDump.h"
+#include "host/HeadlessHost.h"
+#include "host/MemoryDataFolder.h"
+#include "web/BrowserHost.h"
+#include "web/BrowserKeys.h"
+
+EM_JS(void, zavro_report_failure, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
+
+namespace {
+
+zavro::MemoryDataFolder& DataFiles() {
+    static zavro::MemoryDataFolder folder;
+    return folder;
+}
+
+std::unique_ptr<zavro::BrowserHost>& RunningHost() {
+    static std::unique_ptr<zavro::BrowserHost> host;
+    return host;
+}
+
+// The sound of a virtual-time run, as the kit rendered it, over a chosen span of frames.
+struct SoundCapture {
+    std::int64_t firstFrame = 0;
+    std::int64_t endFrame = 0;
+    std::vector<std::int16_t> samples;
+};
+
+SoundCapture& CapturedSound() {
+    static SoundCapture capture;
+    return capture;
+}
+
+std::vector<zavro::ScriptedKey>& TestKeys() {
+    static std::vector<zavro::ScriptedKey> keys;
+    return keys;
+}
+
+// A fault of the machine, not of the show: the page says so, the status is 1.
+int ReportFault(const char* what) {
+    zavro_report_failure((std::string("the show stopped: ") + what).c_str());
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Puts a data file in the folder the show reads from, replacing one of the same name.
+EMSCRIPTEN_KEEPALIVE void zavro_put_file(const char* name, const std::uint8_t* bytes, int size) {
+    DataFiles().Write(name, std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+// A key pressed on the page; 1 when it is a key for the show, which the page then keeps
+// from the browser.
+EMSCRIPTEN_KEEPALIVE int zavro_press_key(const char* key, int ctrl, int alt, int shift, int meta, int altGraph) {
+    const auto showKey = zavro::ShowKeyForBrowserKey({key, ctrl != 0, alt != 0, shift != 0, meta != 0, altGraph != 0});
+    if (!showKey) return 0;
+    if (RunningHost()) RunningHost()->PressKey(*showKey);
+    return 1;
+}
+
+// Plays the show in real time; returns its exit status once it ends.
+EMSCRIPTEN_KEEPALIVE int zavro_play() {
+    RunningHost() = std::make_unique<zavro::BrowserHost>(DataFiles());
+    try {
+        return zavro::RunProgram(*RunningHost()).exitCode;
+    } catch (const std::exception& error) {
+        return ReportFault(error.what());
+    }
+}
+
+// Adds a scripted key for the next virtual-time run: the bytes ReadKey returns for it, and
+// the retrace it is pressed at (negative: pending from the start).
+EMSCRIPTEN_KEEPALIVE void zavro_script_key(const char* bytes, int length, int retrace) {
+    TestKeys().push_back({std::string(bytes, static_cast<std::size_t>(length)),
+                          retrace < 0 ? std::nullopt : std::optional<std::int64_t>(retrace)});
+}
+
+// Keeps the samples of frames `firstFrame` to `endFrame` (exclusive, counted from retrace 0 at
+// the device's rate) of the next virtual-time run, for comparing the page's sound with the
+// recorder's.
+EMSCRIPTEN_KEEPALIVE void zavro_capture_sound(double firstFrame, double endFrame) {
+    CapturedSound() = {static_cast<std::int64_t>(firstFrame), static_cast<std::int64_t>(endFrame), {}};
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* zavro_captured_samples() { return CapturedSound().samples.data(); }
+EMSCRIPTEN_KEEPALIVE int zavro_captured_sample_count() { return static_cast<int>(CapturedSound().samples.size()); }
+
+// Runs the show in virtual time with the scripted keys, up to the last of the retraces given
+// (comma-separated), and returns one line "N HASH" for each of them that the run reached, as
+// the recorder's --hashes writes them, then "exit STATUS". The text lives until the next run.
+EMSCRIPTEN_KEEPALIVE const char* zavro_run_virtual(const char* retraceList) {
+    static std::string result;
+    std::set<std::int64_t> wanted;
+    std::istringstream list(retraceList);
+    for (std::string item; std::getline(list, item, ',');) wanted.insert(std::stoll(item));
+    std::ostringstream out;
+    zavro::HeadlessHost host(DataFiles(), std::move(TestKeys()));
+    TestKeys().clear();
+    host.SetFrameObserver([&](std::int64_t retrace, const zavro::Frame& frame) {
+        if (wanted.contains(retrace)) out << retrace << ' ' << zavro::HashText(zavro::HashFrame(frame)) << '\n';
+    });
+    if (!wanted.empty()) host.StopAfterRetrace(*wanted.rbegin());
+    SoundCapture& sound = CapturedSound();
+    if (sound.endFrame > sound.firstFrame) {
+        host.AudioSink().SetListener(
+            [&sound](const zavro::AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+                const auto channels = static_cast<std::int64_t>(format.channels);
+                const std::int64_t from = std::max(sound.firstFrame, firstFrame);
+                const std::int64_t to =
+                    std::min(sound.endFrame, firstFrame + static_cast<std::int64_t>(samples.size()) / channels);
+                if (from >= to) return;
+                const auto begin = samples.begin() + (from - firstFrame) * channels;
+                sound.samples.insert(sound.samples.end(), begin, begin + (to - from) * channels);
+            });
+    }
+    int status = 0;
+    try {
+        status = zavro::RunProgram(host).exitCode;
+        host.FinishRun();
+    } catch (const std::exception& error) {
+        status = ReportFault(error.what());
+    }
+    out << "exit " << status << '\n';
+    result = out.str();
+    return result.c_str();
+}
+
+}  // extern "C"

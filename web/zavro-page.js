@@ -1,0 +1,272 @@
+// The page: fetches the data files beside it into the show's data folder, starts the show
+// compiled to WebAssembly, shows its frames on the canvas and hands it the keys. With ?test=1
+// it runs the show in virtual time instead, with the keys of &keys= (as zavro-record --keys
+// takes them), and reports the frame hashes at the retraces of &hashes=.
+
+import createZavro from './zavro-web.js';
+import { music } from './zavro-music.js';
+
+const kDataFiles = Array.from({ length: 18 }, (_, i) => `ZAVRO.${String(i + 1).padStart(3, '0')}`);
+const kPictureWidth = 320;
+const kPictureHeight = 240;  // 320 x 200 shown at 4:3
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const statusLine = document.getElementById('status');
+const params = new URLSearchParams(location.search);
+
+// What tests and measurements read.
+const stats = { firstFrameAt: null, framesShown: 0, exitStatus: null, errors: [] };
+window.zavroStats = stats;
+
+// --- Presentation: the newest frame, drawn at the display's own rate -----------------------
+
+let pendingFrame = null;
+let image = null;
+
+function fitCanvas() {
+  // Whole-pixel scaling of the 4:3 picture where it fits, letterboxed; smaller windows get
+  // the largest 4:3 box there is.
+  const ratio = window.devicePixelRatio || 1;
+  const width = window.innerWidth * ratio;
+  const height = (window.innerHeight - (document.fullscreenElement ? 0 : 28)) * ratio;
+  const scale = Math.min(Math.floor(width / kPictureWidth), Math.floor(height / kPictureHeight));
+  const fit = scale >= 1 ? scale : Math.min(width / kPictureWidth, height / kPictureHeight);
+  canvas.style.width = `${(kPictureWidth * fit) / ratio}px`;
+  canvas.style.height = `${(kPictureHeight * fit) / ratio}px`;
+}
+
+function present(rgba, width, height) {
+  if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
+  image.data.set(rgba);
+  pendingFrame = image;
+}
+
+function drawNewest() {
+  if (pendingFrame) {
+    if (canvas.width !== pendingFrame.width || canvas.height !== pendingFrame.height) {
+      canvas.width = pendingFrame.width;
+      canvas.height = pendingFrame.height;
+    }
+    context.putImageData(pendingFrame, 0, 0);
+    pendingFrame = null;
+    stats.framesShown += 1;
+    stats.firstFrameAt ??= performance.now();
+  }
+  requestAnimationFrame(drawNewest);
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.documentElement.requestFullscreen().catch(() => {});
+}
+
+// --- Waiting, for the show's retrace and key waits ----------------------------------------
+
+let wakeForKey = null;
+const yieldChannel = new MessageChannel();
+const yieldWaiters = [];
+yieldChannel.port1.onmessage = () => yieldWaiters.shift()?.();
+
+function sleepUntil(deadline, wakeOnKey) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(done, Math.max(0, deadline - performance.now()));
+    function done() {
+      clearTimeout(timer);
+      wakeForKey = null;
+      resolve();
+    }
+    if (wakeOnKey) wakeForKey = done;
+  });
+}
+
+function yieldToPage() {
+  return new Promise((resolve) => {
+    yieldWaiters.push(resolve);
+    yieldChannel.port2.postMessage(null);
+  });
+}
+
+// --- Sound ------------------------------------------------------------------------------
+
+const audio = {
+  context: null,
+  node: null,
+  analyser: null,
+  channels: 2,
+
+  available() {
+    return typeof AudioContext === 'function' && typeof AudioWorkletNode === 'function';
+  },
+
+  async open(rate, channels) {
+    this.close();
+    try {
+      const audioContext = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
+      this.context = audioContext;
+      await audioContext.audioWorklet.addModule('zavro-audio-worklet.js');
+      if (this.context !== audioContext) return false;
+      this.node = new AudioWorkletNode(audioContext, 'zavro-output', {
+        numberOfInputs: 0,
+        outputChannelCount: [2],
+        processorOptions: { channels },
+      });
+      this.analyser = audioContext.createAnalyser();
+      this.node.connect(this.analyser);
+      this.analyser.connect(audioContext.destination);
+      this.channels = channels;
+      return true;
+    } catch (error) {
+      console.error('zavro: no sound device:', error);
+      this.close();
+      return false;
+    }
+  },
+
+  start() {
+    this.context?.resume().catch(() => {});
+  },
+
+  stop() {
+    this.node?.port.postMessage({ stop: true });
+  },
+
+  close() {
+    if (!this.context) return;
+    this.node?.disconnect();
+    this.context.close().catch(() => {});
+    this.context = this.node = this.analyser = null;
+  },
+
+  play(samples) {
+    if (!this.node) return;
+    const floats = new Float32Array(samples.length);
+    for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
+    this.node.port.postMessage({ samples: floats }, [floats.buffer]);
+  },
+
+  // The loudness of what reaches the speakers now, as the root mean square of the signal.
+  level() {
+    if (!this.analyser) return 0;
+    const signal = new Float32Array(this.analyser.fftSize);
+    this.analyser.getFloatTimeDomainData(signal);
+    return Math.sqrt(signal.reduce((sum, value) => sum + value * value, 0) / signal.length);
+  },
+
+  state() {
+    return this.context ? this.context.state : 'none';
+  },
+};
+window.zavroAudio = audio;
+
+function reportError(line) {
+  stats.errors.push(line);
+  console.error(`zavro: ${line}`);
+  statusLine.textContent = line;
+}
+
+// --- Start ------------------------------------------------------------------------------
+
+// Every data file, fetched at once and all together: [name, bytes] for those the server has.
+async function fetchDataFiles() {
+  const files = await Promise.all(kDataFiles.map(async (name) => {
+    const response = await fetch(name, { cache: 'no-cache' });
+    // A missing file stays missing, as in a folder on disk: the show reports it.
+    return response.ok ? [name, new Uint8Array(await response.arrayBuffer())] : null;
+  }));
+  return files.filter(Boolean);
+}
+
+function putDataFiles(zavro, files) {
+  for (const [name, bytes] of files) {
+    const pointer = zavro._malloc(Math.max(bytes.length, 1));
+    zavro.HEAPU8.set(bytes, pointer);
+    zavro.ccall('zavro_put_file', null, ['string', 'number', 'number'], [name, pointer, bytes.length]);
+    zavro._free(pointer);
+  }
+}
+
+// The bytes ReadKey returns for a key named as zavro-record --keys names it.
+function scriptedKeyBytes(name) {
+  const characters = { esc: 27, enter: 13, space: 32, comma: 44, tab: 9, backspace: 8 };
+  const scanCodes = { up: 72, down: 80, left: 75, right: 77 };
+  if (name.length === 1) return [name.charCodeAt(0)];
+  if (name in characters) return [characters[name]];
+  if (name in scanCodes) return [0, scanCodes[name]];
+  const functionKey = /^f([1-9]|1[0-2])$/.exec(name);
+  if (functionKey) {
+    const number = Number(functionKey[1]);
+    return [0, number <= 10 ? 58 + number : 122 + number];
+  }
+  throw new Error(`unknown key '${name}'`);
+}
+
+async function runTest(zavro) {
+  const keys = params.get('keys') ? params.get('keys').split(',') : [];
+  for (const item of keys) {
+    const at = item.length > 1 ? item.lastIndexOf('@') : -1;
+    const name = at > 0 ? item.slice(0, at) : item;
+    const bytes = scriptedKeyBytes(name);
+    const pointer = zavro._malloc(bytes.length);
+    zavro.HEAPU8.set(bytes, pointer);
+    zavro.ccall('zavro_script_key', null, ['number', 'number', 'number'],
+                [pointer, bytes.length, at > 0 ? Number(item.slice(at + 1)) : -1]);
+    zavro._free(pointer);
+  }
+  // &sound=FROM-TO keeps the sound's frames FROM to TO (at the device's rate) of the run.
+  const soundSpan = params.get('sound')?.split('-').map(Number);
+  if (soundSpan) zavro.ccall('zavro_capture_sound', null, ['number', 'number'], soundSpan);
+  const text = await zavro.ccall('zavro_run_virtual', 'string', ['string'], [params.get('hashes') ?? ''],
+                                 { async: true });
+  const result = document.getElementById('result');
+  result.textContent = text;
+  result.hidden = false;
+  if (soundSpan) {
+    const pointer = zavro.ccall('zavro_captured_samples', 'number', [], []);
+    const count = zavro.ccall('zavro_captured_sample_count', 'number', [], []);
+    window.zavroTestSound = Array.from(new Int16Array(zavro.HEAPU8.buffer, pointer, count));
+  }
+  window.zavroTestResult = text;
+}
+
+async function play(zavro) {
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && event.altKey) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    const altGraph = event.getModifierState('AltGraph');
+    const taken = zavro.ccall('zavro_press_key', 'number',
+                              ['string', 'number', 'number', 'number', 'number', 'number'],
+                              [event.key, event.ctrlKey, event.altKey, event.shiftKey, event.metaKey, altGraph]);
+    if (!taken) return;
+    event.preventDefault();
+    wakeForKey?.();
+  });
+  stats.exitStatus = await zavro.ccall('zavro_play', 'number', [], [], { async: true });
+  audio.close();
+  statusLine.textContent = stats.exitStatus === 0 ? 'The show has ended.' : `The show ended with status ${stats.exitStatus}.`;
+}
+
+async function main() {
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // Closing the page silences the music at once.
+  window.addEventListener('pagehide', () => audio.close());
+  requestAnimationFrame(drawNewest);
+
+  // The data files come while the show's code compiles.
+  const dataFiles = fetchDataFiles();
+  const zavro = await createZavro({
+    zavroPage: { present, sleepUntil, yieldToPage, reportError, audio },
+    zavroMusic: music,
+  });
+  putDataFiles(zavro, await dataFiles);
+  if (params.get('test') === '1') await runTest(zavro);
+  else await play(zavro);
+}
+
+main().catch((error) => reportError(String(error)));
