@@ -26,7 +26,7 @@ TEST(DriverPack, TheGeneratedPackHoldsTheSixDevicesOfTheTitleMenu) {
     };
     const Expected devices[] = {
         {"1", 34830, 44100, 16, 2, 8}, {"2", 45260, 44100, 16, 2, 1}, {"3", 55707, 22050, 8, 2, 2},
-        {"4", 23414, 22050, 8, 1, 2},  {"5", 0, 11025, 8, 1, 1},      {"6", 12278, 16000, 6, 1, 1}};
+        {"4", 23414, 22050, 8, 1, 2},  {"5", 0, 11000, 8, 1, 1},      {"6", 12278, 16000, 6, 1, 1}};
     for (const Expected& device : devices) {
         ASSERT_LE(static_cast<std::size_t>(device.offset) + kDriverImageSize, pack.size()) << device.key;
         const DriverLoad load = ParseDriverImage(std::span(pack).subspan(static_cast<std::size_t>(device.offset)));

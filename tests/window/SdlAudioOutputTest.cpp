@@ -204,16 +204,14 @@ TEST_F(SdlAudioOutputTest, ASilencedDevicePlaysSilenceWhateverIsQueued) {
     }
     ASSERT_FALSE(HeardSamples(path, format).empty()) << "the tone never played";
     output.Silence();
-    // A pull under way when the silence came may still finish, and the file's writer holds
-    // up to some 16 buffers back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const std::size_t before = HeardSamples(path, format).size();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     output.Close();
+    // The tone stops for good before the queue has played out.
     const std::vector<std::int16_t> heard = HeardSamples(path, format);
-    ASSERT_GT(heard.size(), before + 22050 / 10);
-    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(before), heard.end(),
-                            [](std::int16_t value) { return value == 0; }));
+    const auto silenceFrom = std::find(heard.begin(), heard.end(), std::int16_t{0});
+    EXPECT_LT(silenceFrom - heard.begin(), 60 * 22050 / 70);
+    ASSERT_GT(heard.end() - silenceFrom, 22050 / 10);
+    EXPECT_TRUE(std::all_of(silenceFrom, heard.end(), [](std::int16_t value) { return value == 0; }));
 }
 
 TEST_F(SdlAudioOutputTest, WithoutADeviceNothingAnswers) {
