@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -79,9 +82,34 @@ std::string WhatOf(const std::exception_ptr& error) {
 }  // namespace
 
 struct WindowHost::Impl {
-    explicit Impl(DataFolder& dataFolder) : data(dataFolder), pacer(inbox, mailbox, [this] { WakeWindow(); }) {
-        displayLoss.Watch();
-        opening.store(false);
+    Impl(DataFolder& dataFolder, Scaling pictureScaling)
+        : data(dataFolder), scaling(pictureScaling), pacer(inbox, mailbox, [this] { WakeWindow(); }) {}
+
+    // Opens the window, while the show runs its first retraces.
+    void OpenWindow() {
+        try {
+            screen.emplace(scaling);
+            displayLoss.Watch();
+        } catch (...) {
+            EndOpening();
+            throw;
+        }
+        EndOpening();
+    }
+
+    void EndOpening() {
+        {
+            const std::lock_guard lock(openingMutex);
+            opening.store(false);
+        }
+        openingEnded.notify_all();
+    }
+
+    // SDL's subsystems are set up one at a time: a show that reaches for its sound device
+    // while the window is still opening waits for it.
+    void AwaitWindowOpened() {
+        std::unique_lock lock(openingMutex);
+        openingEnded.wait(lock, [this] { return !opening.load(); });
     }
 
     void WakeWindow() const {
@@ -108,7 +136,8 @@ struct WindowHost::Impl {
             case SDL_QUIT: return true;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redraw = true;
                 }
                 return false;
@@ -129,7 +158,7 @@ struct WindowHost::Impl {
     bool HandleKey(const KeyPress& press) {
         switch (WindowCommandFor(press)) {
             case WindowCommand::Quit: return true;
-            case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return false;
+            case WindowCommand::ToggleFullscreen: screen->ToggleFullscreen(); return false;
             case WindowCommand::Ignore: return false;
             case WindowCommand::None: break;
         }
@@ -150,9 +179,9 @@ struct WindowHost::Impl {
                 } while (SDL_PollEvent(&event) != 0);
             }
             if (const Frame* frame = mailbox.TakeNewest()) {
-                screen.Show(*frame);
+                screen->Show(*frame);
             } else if (redraw) {
-                screen.Present();
+                screen->Present();
             }
         }
         return false;
@@ -169,6 +198,7 @@ struct WindowHost::Impl {
     }
 
     DataFolder& data;
+    const Scaling scaling;
     const FrameSource* display = nullptr;
     // Made before the show starts, so keeping the last display at its end cannot fail.
     std::unique_ptr<Frame> finalDisplay = std::make_unique<Frame>();
@@ -178,9 +208,11 @@ struct WindowHost::Impl {
     Uint32 wakeEvent = RegisterWakeEvent();
     // Set on the signals' own thread; the window's loop ends the run when it sees it.
     std::atomic<bool> stopSignalled{false};
-    // While the window opens there is neither show nor sound to stop in order, and opening
-    // takes a good part of a second: a stop signal then ends the program there and then.
+    // While the window opens there is no sound to stop in order, and opening can take a good
+    // part of a second: a stop signal then ends the program there and then.
     std::atomic<bool> opening{true};
+    std::mutex openingMutex;
+    std::condition_variable openingEnded;
     StopSignals stopSignals{[this] {
         if (opening.load()) std::_Exit(kInterruptedExitCode);
         stopSignalled.store(true);
@@ -189,7 +221,7 @@ struct WindowHost::Impl {
     SdlAudioOutput audio;
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
-    WindowScreen screen;
+    std::optional<WindowScreen> screen;
     ShowInbox inbox;
     FrameMailbox mailbox;
     RetracePacer pacer;
@@ -197,7 +229,7 @@ struct WindowHost::Impl {
     std::exception_ptr showError;
 };
 
-WindowHost::WindowHost(DataFolder& data) : impl_(std::make_unique<Impl>(data)) {}
+WindowHost::WindowHost(DataFolder& data, Scaling scaling) : impl_(std::make_unique<Impl>(data, scaling)) {}
 
 WindowHost::~WindowHost() = default;
 
@@ -207,6 +239,7 @@ int WindowHost::Run(const Show& show) {
     ShowThread showThread([&] { impl.RunShow(show, *this); }, [&impl] { impl.WakeWindow(); });
     bool userEnded = false;
     try {
+        impl.OpenWindow();
         userEnded = impl.RunWindow(showThread);
     } catch (...) {
         impl.StopShow(showThread, kWindowFaultExitCode, std::current_exception());
@@ -218,12 +251,10 @@ int WindowHost::Run(const Show& show) {
 }
 
 std::optional<std::chrono::steady_clock::time_point> WindowHost::FirstFrameShownAt() const {
-    return impl_->screen.FirstShownAt();
+    return impl_->screen ? impl_->screen->FirstShownAt() : std::nullopt;
 }
 
-const Frame* WindowHost::FinalDisplay() const {
-    return impl_->finalDisplayKept ? impl_->finalDisplay.get() : nullptr;
-}
+const Frame* WindowHost::FinalDisplay() const { return impl_->finalDisplayKept ? impl_->finalDisplay.get() : nullptr; }
 
 void WindowHost::AttachDisplay(const FrameSource& display) {
     impl_->display = &display;
@@ -259,12 +290,16 @@ std::int32_t WindowHost::HundredthsSinceMidnight() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) throw std::runtime_error("cannot read the time of day");
-    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    const auto hundredths =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
     return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
 }
 
 // Stays usable while the show unwinds, so its sound can be stopped on the way out.
-AudioOutput& WindowHost::Audio() { return impl_->audio; }
+AudioOutput& WindowHost::Audio() {
+    impl_->AwaitWindowOpened();
+    return impl_->audio;
+}
 
 // The window host records nothing.
 void WindowHost::Trace(const TraceEvent&) {}
