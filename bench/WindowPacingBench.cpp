@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "driver/ShowRun.h"
-#include "host/MemoryDataFolder.h"
 #include "host/RetracePacer.h"
 #include "host/WindowHost.h"
 #include "video/Dac.h"
 #include "video/Display.h"
+#include "driver/ShowRun.h"
+#include "host/MemoryDataFolder.h"
 #include "video/Machine.h"
 
 namespace {
@@ -54,9 +54,7 @@ struct Span {
     double gridShiftSeconds = 0;
 
     double CpuPercent() const { return cpuSeconds / wallSeconds * 100.0; }
-    double DriftPercent() const {
-        return std::abs(gridShiftSeconds) / (static_cast<double>(retraces) / kRetraceRate) * 100.0;
-    }
+    double DriftPercent() const { return std::abs(gridShiftSeconds) / (static_cast<double>(retraces) / kRetraceRate) * 100.0; }
 };
 
 struct Figures {
@@ -129,8 +127,7 @@ void DrawAllColours() {
     zavro::SelectGraphicsScreen();
     for (int y = 0; y < zavro::kScreenHeight; ++y) {
         for (int x = 0; x < zavro::kScreenWidth; ++x) {
-            zavro::TheMachine().VideoMemory[static_cast<std::size_t>(y * zavro::kScreenWidth + x)] =
-                static_cast<std::uint8_t>(x ^ y);
+            zavro::TheMachine().VideoMemory[static_cast<std::size_t>(y * zavro::kScreenWidth + x)] = static_cast<std::uint8_t>(x ^ y);
         }
     }
     zavro::NoteVideoMemoryChange();
@@ -240,14 +237,13 @@ int main() {
         }
         if (!firstFrame) throw std::runtime_error("no frame reached the window");
 
-        std::cout << "Progress call: " << figures.progressNanoseconds
-                  << " ns; a clock read: " << figures.clockReadNanoseconds << " ns, made once in "
-                  << zavro::RetracePacer::kCallsPerClockRead << " calls\n"
+        std::cout << "Progress call: " << figures.progressNanoseconds << " ns; a clock read: "
+                  << figures.clockReadNanoseconds << " ns, made once in " << zavro::RetracePacer::kCallsPerClockRead
+                  << " calls\n"
                   << "resident memory at most: " << MaxResidentKilobytes() / 1024 << " MiB\n";
         bool met = ReportSpan("whole palette written at every retrace", figures.fading);
         met &= ReportSpan("nothing changing", figures.still);
-        met &=
-            Report("start-up to the first frame", Seconds(*firstFrame - launched) * 1e3, "ms", kMaxStartupMilliseconds);
+        met &= Report("start-up to the first frame", Seconds(*firstFrame - launched) * 1e3, "ms", kMaxStartupMilliseconds);
         return met ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "zavro-window-pacing-bench: " << error.what() << '\n';

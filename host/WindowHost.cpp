@@ -136,8 +136,7 @@ struct WindowHost::Impl {
             case SDL_QUIT: return true;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     redraw = true;
                 }
                 return false;
@@ -254,7 +253,9 @@ std::optional<std::chrono::steady_clock::time_point> WindowHost::FirstFrameShown
     return impl_->screen ? impl_->screen->FirstShownAt() : std::nullopt;
 }
 
-const Frame* WindowHost::FinalDisplay() const { return impl_->finalDisplayKept ? impl_->finalDisplay.get() : nullptr; }
+const Frame* WindowHost::FinalDisplay() const {
+    return impl_->finalDisplayKept ? impl_->finalDisplay.get() : nullptr;
+}
 
 void WindowHost::AttachDisplay(const FrameSource& display) {
     impl_->display = &display;
@@ -290,8 +291,7 @@ std::int32_t WindowHost::HundredthsSinceMidnight() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) throw std::runtime_error("cannot read the time of day");
-    const auto hundredths =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
     return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
 }
 

@@ -86,8 +86,7 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd);
@@ -140,8 +139,8 @@ public:
         if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe");
         readFd_ = fds[0];
         fcntl(readFd_, F_SETFD, FD_CLOEXEC);
-        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                                 "1600x1200x24", "-nolisten", "tcp"},
+        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                                                 "-nolisten", "tcp"},
                         std::vector<std::string>{}, logPath, fds[1]);
         close(fds[1]);
         std::string number;
@@ -226,8 +225,7 @@ public:
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
-            return std::nullopt;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return std::nullopt;
         std::optional<Window> found;
         for (unsigned int i = 0; i < count && !found; ++i) {
             char* name = nullptr;
@@ -347,8 +345,7 @@ class WindowSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = FindInPath("Xvfb");
-        if (!xvfb || !FindInPath("xvfb-run"))
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+        if (!xvfb || !FindInPath("xvfb-run")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
         display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
         connection_.emplace(display_->Name());
     }
@@ -357,9 +354,10 @@ protected:
     // sound card to hear it on.
     void StartZavro(const std::string& display) {
         zavro_.emplace(std::vector<std::string>{testing::BinDirectory() + "/zavro"},
-                       std::vector<std::string>{"DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                                                "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
-                                                "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + MusicPath()},
+                       std::vector<std::string>{
+                           "DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
+                           "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + MusicPath()},
                        OutputPath());
     }
 
@@ -368,9 +366,7 @@ protected:
 
     Window AwaitWindow() {
         const auto window = PollFor<Window>(30s, [this] { return connection_->FindWindow("ZAVRO"); });
-        if (!window)
-            throw std::runtime_error("no window titled ZAVRO appeared; the program said: " +
-                                     ReadWholeFile(OutputPath()));
+        if (!window) throw std::runtime_error("no window titled ZAVRO appeared; the program said: " + ReadWholeFile(OutputPath()));
         return *window;
     }
 
@@ -424,9 +420,8 @@ TEST_F(WindowSmokeTest, ShowsTheWarningAtFourToThreeLetterboxedAndEndsOnCtrlC) {
                 if (IsFullRed(shot->At(x, y))) box.Add(x, y);
             }
         }
-        last = box.Empty() ? "no full red yet"
-                           : "red at " + std::to_string(box.left) + ".." + std::to_string(box.right) + " x " +
-                                 std::to_string(box.top) + ".." + std::to_string(box.bottom);
+        last = box.Empty() ? "no full red yet" : "red at " + std::to_string(box.left) + ".." + std::to_string(box.right) +
+                                                     " x " + std::to_string(box.top) + ".." + std::to_string(box.bottom);
         // Until the first frame at the new size, the red may still lie where the old size put it.
         const bool placed = std::abs(box.left - (kLeft + source.left * kScaleX)) <= 3;
         return box.Empty() || !placed ? std::nullopt : std::optional<Box>(box);
