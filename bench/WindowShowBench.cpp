@@ -77,6 +77,14 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     return pid;
 }
 
+// "NAME=value", built by appending: GCC 12 warns wrongly about `"literal" + string` at -O3.
+std::string Variable(const char* name, const std::string& value) {
+    std::string variable(name);
+    variable += '=';
+    variable += value;
+    return variable;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -101,7 +109,8 @@ public:
             number.append(buffer, static_cast<std::size_t>(count));
         }
         close(fds[0]);
-        name_ = ":" + number.substr(0, number.find('\n'));
+        name_ = ':';
+        name_ += number.substr(0, number.find('\n'));
     }
     ~Server() {
         kill(pid_, SIGTERM);
@@ -167,7 +176,7 @@ int WholeShow(const std::string& key, const std::vector<std::string>& programs) 
             std::make_unique<Server>("/tmp/zavro-show-bench-xvfb-" + std::to_string(players.size()) + ".log");
         player.serverCpuAtStart = ProcessCpuSeconds(player.server->Pid());
         player.started = Clock::now();
-        player.pid = Spawn({program}, {"DISPLAY=" + player.server->Name(), "SDL_AUDIODRIVER=dummy"},
+        player.pid = Spawn({program}, {Variable("DISPLAY", player.server->Name()), "SDL_AUDIODRIVER=dummy"},
                            "/tmp/zavro-show-bench-" + std::to_string(players.size()) + ".out");
         players.push_back(std::move(player));
     }
@@ -193,7 +202,7 @@ int Startup(int runs, const std::string& program) {
         const std::string outputPath = "/tmp/zavro-startup-bench.out";
         const Clock::time_point launched = Clock::now();
         const pid_t pid =
-            Spawn({program, "--verbose"}, {"DISPLAY=" + server.Name(), "SDL_AUDIODRIVER=dummy"}, outputPath);
+            Spawn({program, "--verbose"}, {Variable("DISPLAY", server.Name()), "SDL_AUDIODRIVER=dummy"}, outputPath);
         std::this_thread::sleep_for(2s);
         kill(pid, SIGINT);
         waitpid(pid, nullptr, 0);
