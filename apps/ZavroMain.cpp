@@ -1,7 +1,9 @@
 // zavro: plays the show in a window.
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -16,11 +18,24 @@
 #include "host/TextScreenText.h"
 #include "host/WindowHost.h"
 
-int main(int argc, char** argv) {
-    const auto commandLine = zavro::ParseZavroCommandLine({argv + 1, argv + argc});
-    if (const auto* end = std::get_if<zavro::cli::EarlyEnd>(&commandLine)) return zavro::cli::Finish(*end);
-    zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
-    options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
+namespace {
+
+// The monotonic clock's own reading as well, so that whoever started the program can tell how
+// long it took from their own start.
+void ReportFirstFrame(std::chrono::steady_clock::time_point mainBegan,
+                      const std::optional<std::chrono::steady_clock::time_point>& shownAt) {
+    if (!shownAt) {
+        std::cerr << "zavro: no frame was shown\n";
+        return;
+    }
+    const auto sinceMain = std::chrono::duration<double, std::milli>(*shownAt - mainBegan).count();
+    const auto clock = std::chrono::duration<double>(shownAt->time_since_epoch()).count();
+    std::cerr << std::fixed << std::setprecision(1) << "zavro: first frame shown " << sinceMain
+              << " ms after the program's main began (monotonic clock " << std::setprecision(6) << clock << " s)\n";
+}
+
+}  // namespace
+
     try {
         if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, std::cerr);
         const zavro::DataLocationChoice location =
@@ -40,6 +55,7 @@ int main(int argc, char** argv) {
                 return result.exitCode;
             });
             if (showEndedByItself && host.FinalDisplay() != nullptr) finalDisplay = *host.FinalDisplay();
+            if (options.verbose) ReportFirstFrame(mainBegan, host.FirstFrameShownAt());
         }
         // The window is gone; a closing text stays readable in the terminal, as it stayed on
         // the PC's screen.

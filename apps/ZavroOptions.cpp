@@ -114,14 +114,23 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
         ->type_name("PERCENT")
         ->check(WholeNumberIn(0, 100));
     app.add_flag("--mute", options.window.muted, "start with the sound muted");
+    std::string scaling;
+    const CLI::Option* scalingOption =
+        app.add_option("--scaling", scaling,
+                       "sharp (the default): every pixel the same size, its edges soft by at most one screen "
+                       "pixel; integer: whole multiples only, with black bars; nearest: hard edges, pixels one "
+                       "screen pixel larger or smaller")
+            ->type_name("sharp|integer|nearest")
+            ->check(CLI::IsMember({"sharp", "integer", "nearest"}));
     app.add_flag("--verbose", options.verbose,
                  "say on standard error the sound device's rate, buffer and latency, and at the end how "
-                 "closely the sound kept to the show's clock");
+                 "closely the sound kept to the show's clock, and when the first frame was shown");
     app.add_flag("--nfo", options.showNfo, "print ZAVRO.NFO, the show's information file, and exit");
 
     if (auto end = cli::Parse(app, arguments)) return *end;
     if (dataOption->count() > 0) options.dataFolder = dataFolder;
     if (windowOption->count() > 0) options.window.windowSize = ParseWindowSize(windowSize);
+    if (scalingOption->count() > 0) options.window.scaling = *ScalingNamed(scaling);
     if (soundOption->count() > 0) options.window.keysPressedEarly.push_back(soundAnswer);
     return options;
 }

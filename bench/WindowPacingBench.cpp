@@ -1,19 +1,26 @@
 // Measures the window host against its targets: start-up to the first frame shown, the cost of
 // the show's Progress calls, and the CPU time and drift of 700 retraces paced with a write of
 // the whole palette at each, as a fade does; then 700 more with nothing changing, as in the
-// show's pauses. Exits 1 when a target is missed. Needs a display: xvfb-run -a <this program>.
+// show's pauses. Beside each CPU figure, the X server's, when it is an Xvfb serving $DISPLAY.
+// Exits 1 when a target is missed. Needs a display: xvfb-run -a <this program>.
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPacedRetraces = 700;
 constexpr auto kRetraceRate = static_cast<double>(zavro::kRetracesPerSecond);
 constexpr int kProgressCalls = 10'000'000;
-constexpr double kMaxCpuPercent = 3.0;
+constexpr double kMaxCpuPercent = 2.0;
 constexpr double kMaxDriftPercent = 0.1;
 constexpr double kMaxStartupMilliseconds = 100.0;
 
@@ -42,6 +49,7 @@ struct Span {
     std::int64_t retraces = 0;
     double cpuSeconds = 0;
     double showThreadCpuSeconds = 0;
+    std::optional<double> serverCpuSeconds;
     // How much later against the grid the last retraces returned than the first ones.
     double gridShiftSeconds = 0;
 
@@ -74,6 +82,40 @@ double ThreadCpuSeconds() {
     timespec time{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// The Xvfb process serving $DISPLAY, found by its command line.
+std::optional<int> XServerPid() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return std::nullopt;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+        if (arguments.empty() || std::filesystem::path(arguments[0]).filename() != "Xvfb") continue;
+        for (const std::string& argument : arguments) {
+            if (argument == display) return std::stoi(name);
+        }
+    }
+    return std::nullopt;
+}
+
+// utime + stime of another process.
+std::optional<double> OtherProcessCpuSeconds(std::optional<int> pid) {
+    if (!pid) return std::nullopt;
+    std::ifstream in("/proc/" + std::to_string(*pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) return std::nullopt;
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index >= 14) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 long MaxResidentKilobytes() {
@@ -115,6 +157,8 @@ Span PaceRetraces(zavro::Host& host, bool writePalette) {
     const std::int64_t firstRetrace = host.RetraceCount();
     const double firstCpu = ProcessCpuSeconds();
     const double firstShowCpu = ThreadCpuSeconds();
+    const std::optional<int> server = XServerPid();
+    const std::optional<double> firstServerCpu = OtherProcessCpuSeconds(server);
     const Clock::time_point start = Clock::now();
     std::vector<std::pair<std::int64_t, Clock::time_point>> returns;
     returns.reserve(kPacedRetraces);
@@ -133,6 +177,8 @@ Span PaceRetraces(zavro::Host& host, bool writePalette) {
     span.cpuSeconds = ProcessCpuSeconds() - firstCpu;
     span.showThreadCpuSeconds = ThreadCpuSeconds() - firstShowCpu;
     span.retraces = host.RetraceCount() - firstRetrace;
+    const std::optional<double> lastServerCpu = OtherProcessCpuSeconds(server);
+    if (firstServerCpu && lastServerCpu) span.serverCpuSeconds = *lastServerCpu - *firstServerCpu;
     span.gridShiftSeconds = GridShift(start, returns);
     return span;
 }
@@ -168,6 +214,9 @@ bool ReportSpan(const std::string& name, const Span& span) {
         std::cout << "  the machine was too busy: the show skipped " << span.retraces - kPacedRetraces << " retraces\n";
     }
     const bool cpuMet = Report("  CPU", span.CpuPercent(), "% of one core", kMaxCpuPercent);
+    if (span.serverCpuSeconds) {
+        std::cout << "  X server: " << *span.serverCpuSeconds / span.wallSeconds * 100.0 << " % of one core\n";
+    }
     const bool driftMet = Report("  drift", span.DriftPercent(), "%", kMaxDriftPercent);
     return cpuMet && driftMet;
 }

@@ -1,6 +1,5 @@
 #include "host/PictureFit.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zavro {
@@ -25,20 +24,18 @@ PictureRect FourToThreeArea(int windowWidth, int windowHeight) {
 namespace {
 
 // The whole factors, each at most its limit, that come nearest the 4:3 shape; of equally near
-// ones the larger picture.
+// ones, those that make the larger picture.
 PictureFit NearestWholeFactors(int sourceWidth, int sourceHeight, int limitX, int limitY) {
+    const auto miss = [&](int x, int y) {
+        return std::abs(std::log(static_cast<double>(sourceWidth * x) / (sourceHeight * y) * 3.0 / 4.0));
+    };
     PictureFit best;
-    double bestMiss = 0;
     for (int x = 1; x <= limitX; ++x) {
         for (int y = 1; y <= limitY; ++y) {
-            const double shape = static_cast<double>(sourceWidth * x) / (sourceHeight * y);
-            const double miss = std::abs(std::log(shape * 3.0 / 4.0));
-            const bool nearer = x == 1 && y == 1 ? true : miss < bestMiss - 1e-9;
-            const bool asNearAndLarger = std::abs(miss - bestMiss) <= 1e-9 && x * y > best.wholeX * best.wholeY;
-            if (nearer || asNearAndLarger) {
+            const double difference = miss(x, y) - miss(best.wholeX, best.wholeY);
+            if (difference < -1e-9 || (difference <= 1e-9 && x * y > best.wholeX * best.wholeY)) {
                 best.wholeX = x;
                 best.wholeY = y;
-                bestMiss = miss;
             }
         }
     }
@@ -52,9 +49,10 @@ PictureFit FitPicture(int sourceWidth, int sourceHeight, int windowWidth, int wi
     const bool roomForWholePixels = area.width >= sourceWidth && area.height >= sourceHeight;
     if (!roomForWholePixels || scaling == Scaling::Nearest) return {area, 1, 1};
     if (scaling == Scaling::Sharp) return {area, area.width / sourceWidth, area.height / sourceHeight};
-    PictureFit fit = NearestWholeFactors(sourceWidth, sourceHeight, windowWidth / sourceWidth, windowHeight / sourceHeight);
-    const int width = fit.ExpandedWidth(sourceWidth);
-    const int height = fit.ExpandedHeight(sourceHeight);
+    PictureFit fit =
+        NearestWholeFactors(sourceWidth, sourceHeight, windowWidth / sourceWidth, windowHeight / sourceHeight);
+    const int width = sourceWidth * fit.wholeX;
+    const int height = sourceHeight * fit.wholeY;
     fit.area = {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
     return fit;
 }

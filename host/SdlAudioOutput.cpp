@@ -81,7 +81,13 @@ void SdlAudioOutput::Start() {
     render_.Begin(format_, *source_, retrace_);
     running_ = true;
     played_ = true;
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+}
+
+void SdlAudioOutput::SetPaused(bool paused) {
+    const std::lock_guard lock(mutex_);
+    paused_ = paused;
+    if (running_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudioOutput::Stop() {

@@ -41,6 +41,10 @@ public:
     // calling thread, for the device to play. Cheap when the retrace is not new.
     void AdvanceTo(std::int64_t retrace);
 
+    // From any thread: a paused device asks for nothing, so the queue keeps what the show
+    // rendered up to the pause and plays on from there when it resumes.
+    void SetPaused(bool paused);
+
     // Where to say, in a line each, the device's rate, buffer and latency when it opens, and
     // how closely the sound kept to the show's clock when it closes; nullptr for nowhere.
     void SetReport(std::ostream* report) { report_ = report; }
@@ -77,6 +81,7 @@ private:
     AudioFormat format_;
     AudioSource* source_ = nullptr;
     bool running_ = false;
+    bool paused_ = false;
     std::int64_t retrace_ = 0;  // the show thread's alone
     RetraceRender render_;
     PlayoutQueue queue_;

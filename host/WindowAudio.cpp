@@ -63,6 +63,13 @@ void WindowAudio::Close() {
     open_ = nullptr;
 }
 
+void WindowAudio::SetPaused(bool paused) {
+    paused_.store(paused, std::memory_order_relaxed);
+    // The sound card's clock stops too, so the sound queued for after the pause is not
+    // counted as late when it resumes.
+    device_.SetPaused(paused);
+}
+
 bool WindowAudio::ToggleMute() {
     // Only the window's thread changes it.
     const bool muted = !muted_.load(std::memory_order_relaxed);

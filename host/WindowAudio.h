@@ -36,7 +36,7 @@ public:
     bool ToggleMute();
     // While paused, the music stands still: the show's music is not asked for samples, and
     // the device plays silence.
-    void SetPaused(bool paused) { paused_.store(paused, std::memory_order_relaxed); }
+    void SetPaused(bool paused);
 
     // The factor a sample is multiplied by at `volumePercent`, in 1/65536: the percentage
     // counts as desktop mixers count theirs, cubed, so that equal steps sound about equally

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -89,15 +92,40 @@ std::string WhatOf(const std::exception_ptr& error) {
 struct WindowHost::Impl {
     Impl(DataFolder& dataFolder, const WindowOptions& options)
         : data(dataFolder),
+          windowOptions(options),
           windowAudio(audio, options.volumePercent, options.muted),
-          screen(options),
           pacer(inbox, mailbox, [this] { WakeWindow(); }),
           muted(options.muted) {
-        displayLoss.Watch();
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
-        ShowState();
-        opening.store(false);
+    }
+
+    // Opens the window, while the show runs its first retraces.
+    void OpenWindow() {
+        try {
+            screen.emplace(windowOptions);
+            displayLoss.Watch();
+            ShowState();
+        } catch (...) {
+            EndOpening();
+            throw;
+        }
+        EndOpening();
+    }
+
+    void EndOpening() {
+        {
+            const std::lock_guard lock(openingMutex);
+            opening.store(false);
+        }
+        openingEnded.notify_all();
+    }
+
+    // SDL's subsystems are set up one at a time: a show that reaches for its sound device
+    // while the window is still opening waits for it.
+    void AwaitWindowOpened() {
+        std::unique_lock lock(openingMutex);
+        openingEnded.wait(lock, [this] { return !opening.load(); });
     }
 
     void WakeWindow() const {
@@ -135,7 +163,7 @@ struct WindowHost::Impl {
                 return UserEnd::None;
             case SDL_MOUSEMOTION:
                 pointerMovedAt = std::chrono::steady_clock::now();
-                if (!pointerShown) screen.ShowPointer(true);
+                if (!pointerShown) screen->ShowPointer(true);
                 pointerShown = true;
                 return UserEnd::None;
             case SDL_AUDIODEVICEREMOVED:
@@ -153,7 +181,7 @@ struct WindowHost::Impl {
         textIsWindowKey = command != WindowCommand::None && PressTypesText(press);
         switch (command) {
             case WindowCommand::Quit: return UserEnd::Interrupted;
-            case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return UserEnd::None;
+            case WindowCommand::ToggleFullscreen: screen->ToggleFullscreen(); return UserEnd::None;
             case WindowCommand::TogglePause:
                 paused = !paused;
                 inbox.SetPaused(paused);
@@ -172,13 +200,13 @@ struct WindowHost::Impl {
     }
 
     void ShowState() {
-        screen.ShowStateInTitle(paused && muted ? "paused, muted" : paused ? "paused" : muted ? "muted" : "");
+        screen->ShowStateInTitle(paused && muted ? "paused, muted" : paused ? "paused" : muted ? "muted" : "");
     }
 
     // The pointer goes out of the picture's way once it rests, as in video players.
     void HidePointerAtRest() {
         if (pointerShown && std::chrono::steady_clock::now() - pointerMovedAt >= kPointerRest) {
-            screen.ShowPointer(false);
+            screen->ShowPointer(false);
             pointerShown = false;
         }
     }
@@ -196,11 +224,11 @@ struct WindowHost::Impl {
                 } while (SDL_PollEvent(&event) != 0);
             }
             HidePointerAtRest();
-            screen.FitToFrame();
+            screen->FitToFrame();
             if (const Frame* frame = mailbox.TakeNewest()) {
-                screen.Show(*frame);
+                screen->Show(*frame);
             } else if (redraw) {
-                screen.Present();
+                screen->Present();
             }
         }
         return UserEnd::None;
@@ -217,6 +245,7 @@ struct WindowHost::Impl {
     }
 
     DataFolder& data;
+    const WindowOptions windowOptions;
     const FrameSource* display = nullptr;
     // Made before the show starts, so keeping the last display at its end cannot fail.
     std::unique_ptr<Frame> finalDisplay = std::make_unique<Frame>();
@@ -226,9 +255,11 @@ struct WindowHost::Impl {
     Uint32 wakeEvent = RegisterWakeEvent();
     // Set on the signals' own thread; the window's loop ends the run when it sees it.
     std::atomic<bool> stopSignalled{false};
-    // While the window opens there is neither show nor sound to stop in order, and opening
-    // takes a good part of a second: a stop signal then ends the program there and then.
+    // While the window opens there is no sound to stop in order, and opening can take a good
+    // part of a second: a stop signal then ends the program there and then.
     std::atomic<bool> opening{true};
+    std::mutex openingMutex;
+    std::condition_variable openingEnded;
     StopSignals stopSignals{[this] {
         if (opening.load()) std::_Exit(kInterruptedExitCode);
         stopSignalled.store(true);
@@ -238,7 +269,7 @@ struct WindowHost::Impl {
     WindowAudio windowAudio;
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
-    WindowScreen screen;
+    std::optional<WindowScreen> screen;
     ShowInbox inbox;
     FrameMailbox mailbox;
     RetracePacer pacer;
@@ -262,6 +293,7 @@ int WindowHost::Run(const Show& show) {
     ShowThread showThread([&] { impl.RunShow(show, *this); }, [&impl] { impl.WakeWindow(); });
     UserEnd userEnd = UserEnd::None;
     try {
+        impl.OpenWindow();
         userEnd = impl.RunWindow(showThread);
     } catch (...) {
         impl.StopShow(showThread, kWindowFaultExitCode, std::current_exception());
@@ -276,7 +308,7 @@ int WindowHost::Run(const Show& show) {
 }
 
 std::optional<std::chrono::steady_clock::time_point> WindowHost::FirstFrameShownAt() const {
-    return impl_->screen.FirstShownAt();
+    return impl_->screen ? impl_->screen->FirstShownAt() : std::nullopt;
 }
 
 const Frame* WindowHost::FinalDisplay() const {
@@ -334,7 +366,10 @@ std::int32_t WindowHost::HundredthsSinceMidnight() {
 }
 
 // Stays usable while the show unwinds, so its sound can be stopped on the way out.
-AudioOutput& WindowHost::Audio() { return impl_->windowAudio; }
+AudioOutput& WindowHost::Audio() {
+    impl_->AwaitWindowOpened();
+    return impl_->windowAudio;
+}
 
 // The window host records nothing.
 void WindowHost::Trace(const TraceEvent&) {}

@@ -19,10 +19,10 @@ class WindowHost final : public Host {
 public:
     using Show = std::function<int(Host&)>;
 
-    // Opens the window as `options` ask; throws std::runtime_error when there is no display to
-    // open it on. The show reads its data files from `data`, which must outlive the host. From
-    // here on the host catches the stop signals; one that comes while the window is still
-    // opening ends the process at once with status 130. One host at a time.
+    // The window opens as `options` ask, while the show starts (see Run). The show reads its
+    // data files from `data`, which must outlive the host. From here on the host catches the
+    // stop signals; one that comes before the window is open ends the process at once with
+    // status 130. One host at a time.
     explicit WindowHost(DataFolder& data, const WindowOptions& options = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
@@ -31,7 +31,10 @@ public:
     // Runs `show` on the show thread, from retrace 0, until it returns or the user ends the
     // program: closes the window, presses Ctrl+C, or sends SIGTERM or SIGHUP. Returns the
     // show's exit status; 0 when the user closed the window, the normal way out; 130 when
-    // the user interrupted it. Call it once, from the thread that made the host.
+    // the user interrupted it. Call it once, from the thread that made the host. The window
+    // opens while the show starts, so that the show's first frame is the first thing in it;
+    // throws std::runtime_error, once the show has stopped, when there is no display to open
+    // it on.
     //
     // Some ends take the process with them, without returning: a show that has not stopped
     // 100 ms after it was asked to (status 130, or 1 when the window failed), and the loss of

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/PictureFit.h"
+
 namespace zavro {
 
 struct PixelSize {
@@ -35,6 +37,7 @@ struct WindowOptions {
     int volumePercent = 100;
     bool muted = false;
     std::optional<WindowIcon> icon;
+    Scaling scaling = Scaling::Sharp;
 };
 
 }  // namespace zavro

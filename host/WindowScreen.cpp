@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "host/FrameRenderer.h"
-#include "host/PictureScaler.h"
 #include "host/WindowFit.h"
 
 namespace zavro {
@@ -30,17 +30,6 @@ void Check(int status, const char* what) {
     if (status < 0) Fail(what);
 }
 
-// The largest 4:3 rectangle that fits the output, centred; the rest stays black.
-SDL_Rect PictureArea(int outputWidth, int outputHeight) {
-    int width = outputWidth;
-    int height = outputWidth * 3 / 4;
-    if (height > outputHeight) {
-        height = outputHeight;
-        width = outputHeight * 4 / 3;
-    }
-    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
-}
-
 // Whether the machine has a GPU that OpenGL can draw with.
 bool HasGpuRenderNode() {
     std::error_code error;
@@ -49,6 +38,27 @@ bool HasGpuRenderNode() {
     }
     return false;
 }
+
+// The renderers that draw on the processor, whether SDL's own or OpenGL's in software: each
+// costs many times what the window surface does.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return true;
+    const std::string name = info.name;
+    if (name == "software") return true;
+    if (!name.starts_with("opengl")) return false;
+    // SDL's OpenGL renderers leave their context current on this thread.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* glRenderer = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (glRenderer == nullptr) return true;
+    const std::string rasteriser = reinterpret_cast<const char*>(glRenderer);
+    return rasteriser.find("llvmpipe") != std::string::npos || rasteriser.find("softpipe") != std::string::npos ||
+           rasteriser.find("swrast") != std::string::npos;
+}
+
+SDL_Rect ToSdl(const PictureRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
 // The black bars left and right of, or above and below, the picture.
 std::array<SDL_Rect, 4> LetterboxBars(const SDL_Rect& area, int outputWidth, int outputHeight) {
@@ -69,7 +79,7 @@ void UseVisibleVideoDrivers() {
 
 }  // namespace
 
-WindowScreen::WindowScreen(const WindowOptions& options) {
+WindowScreen::WindowScreen(const WindowOptions& options) : scaling_(options.scaling) {
     UseVisibleVideoDrivers();
     // Without a GPU, SDL's OpenGL renderer would draw through Mesa's software rasteriser:
     // many times the CPU time, and some hundreds of milliseconds longer to start.
@@ -78,22 +88,38 @@ WindowScreen::WindowScreen(const WindowOptions& options) {
     if (onWindowSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) Fail("cannot open a window: no display found");
     try {
-        // Shown once it has its size, place and icon, so it never flashes up elsewhere first.
-        window_ =
-            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureUnit.width,
-                             kPictureUnit.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-        if (window_ == nullptr) Fail("cannot open a window");
-        FitToDesktop(options);
-        if (!onWindowSurface_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-            if (renderer_ == nullptr) Fail("cannot open a window");
+        OpenWindow();
+        if (!onWindowSurface_ && !UseGpuRenderer()) {
+            // A render node whose OpenGL still draws in software: the window surface instead,
+            // on a window that never had a renderer.
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            onWindowSurface_ = true;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            OpenWindow();
         }
+        FitToDesktop(options);
         SDL_StartTextInput();
-        Present();
     } catch (...) {
         Close();
         throw;
     }
+}
+
+// Shown once it has its size, place and icon, so it never flashes up elsewhere first; nothing
+// is drawn until the show's first frame: a blank picture first would only hold it up.
+void WindowScreen::OpenWindow() {
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureUnit.width,
+                               kPictureUnit.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) Fail("cannot open a window");
+}
+
+bool WindowScreen::UseGpuRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr && !DrawsInSoftware(renderer_)) return true;
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
 }
 
 WindowScreen::~WindowScreen() { Close(); }
@@ -157,25 +183,26 @@ void WindowScreen::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowScreen::UseTextureOfSize(int width, int height) {
-    if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
+// Returns whether the texture was made anew, without a picture.
+bool WindowScreen::UseTextureOfSize(int width, int height) {
+    if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return false;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture_ == nullptr) Fail("cannot make the window's picture");
-    Check(SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest), "cannot make the window's picture");
+    // The texture holds the whole factors already; only a sharp picture's fractional rest is
+    // left to the GPU, and that one linear step is what keeps the pixels even.
+    Check(SDL_SetTextureScaleMode(texture_, scaling_ == Scaling::Sharp ? SDL_ScaleModeLinear : SDL_ScaleModeNearest),
+          "cannot make the window's picture");
     textureWidth_ = width;
     textureHeight_ = height;
+    return true;
 }
 
 void WindowScreen::Show(const Frame& frame) {
-    pixelsWidth_ = RenderedWidth(frame.screen);
-    pixelsHeight_ = RenderedHeight(frame.screen);
-    RenderFrameXrgb(frame, pixels_);
-    if (!onWindowSurface_) {
-        UseTextureOfSize(pixelsWidth_, pixelsHeight_);
-        Check(SDL_UpdateTexture(texture_, nullptr, pixels_.data(), pixelsWidth_ * static_cast<int>(sizeof(std::uint32_t))),
-              "cannot update the window's picture");
-    }
+    if (shown_ && std::memcmp(shown_.get(), &frame, sizeof frame) == 0) return;
+    if (!shown_) shown_ = std::make_unique<Frame>();
+    *shown_ = frame;
+    textureCurrent_ = false;
     Present();
     if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
 }
@@ -191,27 +218,32 @@ void WindowScreen::Present() {
 void WindowScreen::PresentOnWindowSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) Fail("cannot present the picture");
-    const SDL_Rect area = PictureArea(surface->w, surface->h);
+    const bool sharp = scaling_ != Scaling::Nearest;
+    const PictureFit fit = shown_ ? FitPicture(RenderedWidth(shown_->screen), RenderedHeight(shown_->screen),
+                                               surface->w, surface->h, scaling_)
+                                  : PictureFit{FourToThreeArea(surface->w, surface->h), 1, 1};
+    const SDL_Rect area = ToSdl(fit.area);
     // Every pixel is drawn once: the black bars around the picture, then the picture.
     for (const SDL_Rect& bar : LetterboxBars(area, surface->w, surface->h)) {
         if (bar.w > 0 && bar.h > 0) Check(SDL_FillRect(surface, &bar, 0), "cannot present the picture");
     }
-    if (pixels_.empty()) {
+    if (!shown_) {
         Check(SDL_FillRect(surface, &area, 0), "cannot present the picture");
     } else if (surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
                surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF) {
         Check(SDL_LockSurface(surface), "cannot present the picture");
         auto* origin = static_cast<std::uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
-        ScaleNearest(pixels_.data(), pixelsWidth_, pixelsHeight_, reinterpret_cast<std::uint32_t*>(origin),
-                     surface->pitch / 4, area.w, area.h);
+        painter_.Paint(*shown_, sharp, area.w, area.h, reinterpret_cast<std::uint32_t*>(origin), surface->pitch / 4);
         SDL_UnlockSurface(surface);
     } else {
-        // A display of another pixel layout: let SDL convert while it scales.
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), pixelsWidth_, pixelsHeight_, 32,
-                                                                  pixelsWidth_ * 4, SDL_PIXELFORMAT_RGB888);
+        // A display of another pixel layout: SDL converts the painted picture.
+        converted_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+        painter_.Paint(*shown_, sharp, area.w, area.h, converted_.data(), area.w);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(converted_.data(), area.w, area.h, 32, area.w * 4,
+                                                                  SDL_PIXELFORMAT_RGB888);
         if (picture == nullptr) Fail("cannot present the picture");
         SDL_Rect target = area;
-        const int status = SDL_BlitScaled(picture, nullptr, surface, &target);
+        const int status = SDL_BlitSurface(picture, nullptr, surface, &target);
         SDL_FreeSurface(picture);
         Check(status, "cannot present the picture");
     }
@@ -222,18 +254,33 @@ void WindowScreen::PresentWithRenderer() {
     int outputWidth = 0;
     int outputHeight = 0;
     Check(SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight), "cannot present the picture");
-    const SDL_Rect area = PictureArea(outputWidth, outputHeight);
-    // Every pixel is drawn once: the black bars around the picture, then the picture.
-    const std::array<SDL_Rect, 4> bars = LetterboxBars(area, outputWidth, outputHeight);
     Check(SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE), "cannot present the picture");
-    if (texture_ == nullptr) {
+    if (!shown_) {
         Check(SDL_RenderClear(renderer_), "cannot present the picture");
-    } else {
-        for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) Check(SDL_RenderFillRect(renderer_, &bar), "cannot present the picture");
-        }
-        Check(SDL_RenderCopy(renderer_, texture_, nullptr, &area), "cannot present the picture");
+        SDL_RenderPresent(renderer_);
+        return;
     }
+    const int sourceWidth = RenderedWidth(shown_->screen);
+    const int sourceHeight = RenderedHeight(shown_->screen);
+    const PictureFit fit = FitPicture(sourceWidth, sourceHeight, outputWidth, outputHeight, scaling_);
+    // The processor repeats each pixel by the whole factors while it looks up the palette; the
+    // GPU does the rest of the way.
+    const int width = sourceWidth * fit.wholeX;
+    const int height = sourceHeight * fit.wholeY;
+    if (UseTextureOfSize(width, height) || !textureCurrent_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        Check(SDL_LockTexture(texture_, nullptr, &pixels, &pitch), "cannot update the window's picture");
+        painter_.Paint(*shown_, true, width, height, static_cast<std::uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(texture_);
+        textureCurrent_ = true;
+    }
+    const SDL_Rect area = ToSdl(fit.area);
+    // Every pixel is drawn once: the black bars around the picture, then the picture.
+    for (const SDL_Rect& bar : LetterboxBars(area, outputWidth, outputHeight)) {
+        if (bar.w > 0 && bar.h > 0) Check(SDL_RenderFillRect(renderer_, &bar), "cannot present the picture");
+    }
+    Check(SDL_RenderCopy(renderer_, texture_, nullptr, &area), "cannot present the picture");
     SDL_RenderPresent(renderer_);
 }
 

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/PictureFit.h"
+#include "host/PicturePainter.h"
 #include "host/WindowFit.h"
 #include "host/WindowOptions.h"
 #include "port/Frame.h"
@@ -18,18 +21,19 @@ struct SDL_Rect;
 namespace zavro {
 
 // The window and the picture in it: the display's frames shown at the 4:3 shape of a VGA
-// monitor, letterboxed in whatever size the window has, with crisp pixels, presented in step
-// with the real monitor. Used from the thread that opened it only.
+// monitor, letterboxed in whatever size the window has, scaled as `Scaling` says, presented in
+// step with the real monitor. Used from the thread that opened it only.
 class WindowScreen {
 public:
-    // Opens SDL's video and the window as `options` ask (its size, full screen, icon); throws
-    // std::runtime_error when there is no display.
+    // Opens SDL's video and the window as `options` ask (its size, full screen, icon, scaling);
+    // throws std::runtime_error when there is no display.
     explicit WindowScreen(const WindowOptions& options);
     ~WindowScreen();
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Converts the frame to pixels and presents it.
+    // Converts the frame to pixels and presents it; a frame that shows the same as the last one
+    // costs a comparison and nothing else.
     void Show(const Frame& frame);
     // Presents the last frame again, after the window changed size or was uncovered.
     void Present();
@@ -49,7 +53,9 @@ public:
 private:
     void FitToDesktop(const WindowOptions& options);
     void Close();
-    void UseTextureOfSize(int width, int height);
+    void OpenWindow();
+    bool UseGpuRenderer();
+    bool UseTextureOfSize(int width, int height);
     void PresentWithRenderer();
     void PresentOnWindowSurface();
 
@@ -61,9 +67,15 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    int pixelsWidth_ = 0;
-    int pixelsHeight_ = 0;
+    // Whether the texture holds the picture of `shown_`.
+    bool textureCurrent_ = false;
+    Scaling scaling_;
+    PicturePainter painter_;
+    // The frame on screen; null until the first one.
+    std::unique_ptr<Frame> shown_;
+    // The picture in the window's own pixel layout, for a display of another layout than
+    // 0x00RRGGBB.
+    std::vector<std::uint32_t> converted_;
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
     // What the window was fitted to before it was framed, while a fit with the frame is due.
     struct PendingFit {

@@ -129,6 +129,9 @@ private:
             if (showData) testing::DataFiles(data).CopyGeneratedFiles();
             WindowHost host(data, options);
             const int status = host.Run([&](Host& showHost) {
+                // The show starts while the window opens, and a stop before the window is open
+                // ends the program at once; the sound device is there for the show only then.
+                showHost.Audio();
                 const char byte = 's';
                 if (write(startedFd, &byte, 1) != 1) return kHostFailed;
                 return show(showHost);

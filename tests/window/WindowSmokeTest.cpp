@@ -31,7 +31,12 @@
 #include <vector>
 
 #include "driver/Program.h"
+#include "driver/ShowRun.h"
 #include "host/MemoryDataFolder.h"
+#include "host/WindowHost.h"
+#include "video/Dac.h"
+#include "video/Display.h"
+#include "video/Machine.h"
 
 extern char** environ;
 
@@ -649,6 +654,181 @@ TEST_F(WindowSmokeTest, WithoutADisplaySaysSoInOneLineAndEndsWith1) {
     const std::string output = ReadWholeFile(OutputPath());
     EXPECT_TRUE(output.starts_with("zavro: cannot open a window: no display found")) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+// The stripes picture: rows alternate red and blue in the left half, columns alternate green
+// and white in the right half.
+constexpr int kStripesSplit = 160;
+const Rgb kStripeColours[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+
+int StripesShow(Host& host) {
+    const ShowRun run(host);
+    SelectGraphicsScreen();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            TheMachine().VideoMemory[static_cast<std::size_t>(y * 320 + x)] =
+                static_cast<std::uint8_t>(x < kStripesSplit ? 1 + (y & 1) : 3 + (x & 1));
+        }
+    }
+    NoteVideoMemoryChange();
+    SetDacWriteIndex(1);
+    for (const Rgb& colour : kStripeColours) {
+        for (const int component : {colour.r, colour.g, colour.b}) WriteDacComponent(component / 4);
+    }
+    for (;;) host.WaitRetrace();
+}
+
+// A window host in a child process of its own, showing the stripes on `display`.
+class StripesInChild {
+public:
+    StripesInChild(const std::string& display, Scaling scaling, const std::string& outputPath) {
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("cannot start a child process");
+        if (pid_ != 0) return;
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        try {
+            MemoryDataFolder data;
+            WindowOptions options;
+            options.scaling = scaling;
+            WindowHost host(data, options);
+            std::_Exit(host.Run(StripesShow));
+        } catch (const std::exception& error) {
+            std::cerr << "the host failed: " << error.what() << std::endl;
+            std::_Exit(99);
+        }
+    }
+    StripesInChild(const StripesInChild&) = delete;
+    StripesInChild& operator=(const StripesInChild&) = delete;
+    ~StripesInChild() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Where one source pixel's own colour lies along a line of the screenshot.
+struct Stripe {
+    int colour = -1;
+    int start = 0;
+    int length = 0;
+};
+
+// The runs of pure stripe colours `first` and `first + 1` along a line; anything else between
+// them is a mixed pixel, counted in `mixedBetween` (one count per gap between two runs).
+struct Runs {
+    std::vector<Stripe> runs;
+    std::vector<int> mixedBetween;
+};
+
+Runs RunsAlong(const std::vector<Rgb>& line, int first) {
+    Runs found;
+    int mixed = 0;
+    for (int i = 0; i < static_cast<int>(line.size()); ++i) {
+        int colour = -1;
+        for (const int candidate : {first, first + 1}) {
+            const Rgb& pure = kStripeColours[candidate];
+            const Rgb& pixel = line[static_cast<std::size_t>(i)];
+            if (pixel.r == pure.r && pixel.g == pure.g && pixel.b == pure.b) colour = candidate;
+        }
+        if (colour < 0) {
+            ++mixed;
+        } else if (!found.runs.empty() && found.runs.back().colour == colour && mixed == 0) {
+            ++found.runs.back().length;
+        } else {
+            if (!found.runs.empty()) found.mixedBetween.push_back(mixed);
+            found.runs.push_back({colour, i, 1});
+            mixed = 0;
+        }
+    }
+    return found;
+}
+
+// Each of `count` source pixels shows, alternating from `first`, spread evenly over
+// [`start`, `end`): each with the same share of the window, at most `mostMixed` mixed pixels
+// between neighbours, none dropped or doubled. Returns what is wrong, or nothing.
+std::optional<std::string> EvenStripes(const Runs& found, int first, int count, int start, int end, int mostMixed) {
+    if (static_cast<int>(found.runs.size()) != count) {
+        return std::to_string(found.runs.size()) + " stripes instead of " + std::to_string(count);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (found.runs[static_cast<std::size_t>(i)].colour != first + i % 2)
+            return "stripe " + std::to_string(i) + " doubled";
+    }
+    // Each source pixel's share of the window: its pure pixels fit in it, and with the mixed
+    // pixels on either side they cover it.
+    const double share = static_cast<double>(end - start) / count;
+    for (int i = 0; i < count; ++i) {
+        const int pure = found.runs[static_cast<std::size_t>(i)].length;
+        const int mixedBefore = i > 0 ? found.mixedBetween[static_cast<std::size_t>(i - 1)] : 0;
+        const int mixedAfter = i + 1 < count ? found.mixedBetween[static_cast<std::size_t>(i)] : 0;
+        if (pure > share + 1e-9 || pure + mixedBefore + mixedAfter < share - 1e-9) {
+            return "stripe " + std::to_string(i) + " is " + std::to_string(pure) + " pixels with " +
+                   std::to_string(mixedBefore + mixedAfter) + " mixed beside it, for a share of " +
+                   std::to_string(share);
+        }
+    }
+    const int mostBetween = *std::max_element(found.mixedBetween.begin(), found.mixedBetween.end());
+    if (mostBetween > mostMixed) return std::to_string(mostBetween) + " mixed pixels between two stripes";
+    if (found.runs.front().start > start + mostMixed ||
+        found.runs.back().start + found.runs.back().length < end - mostMixed) {
+        return "stripes over " + std::to_string(found.runs.front().start) + ".." +
+               std::to_string(found.runs.back().start + found.runs.back().length) + " instead of " +
+               std::to_string(start) + ".." + std::to_string(end);
+    }
+    return std::nullopt;
+}
+
+// Every one of the 200 rows and 320 columns is there once and as large as its neighbours,
+// read from a screenshot of the real window.
+TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
+    struct Case {
+        Scaling scaling;
+        int windowWidth, windowHeight;
+        PictureRect area;
+        int mostMixed;
+    };
+    const Case cases[] = {
+        {Scaling::Sharp, 960, 720, {0, 0, 960, 720}, 1},
+        {Scaling::Sharp, 1000, 750, {0, 0, 1000, 750}, 1},
+        {Scaling::Sharp, 1200, 600, {200, 0, 800, 600}, 1},
+        {Scaling::Integer, 960, 720, {0, 60, 960, 600}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight) + " scaling " +
+                     std::to_string(static_cast<int>(c.scaling)));
+        const StripesInChild child(display_->Name(), c.scaling, OutputPath());
+        const Window window = AwaitWindow();
+        connection_->MoveResize(window, c.windowWidth, c.windowHeight);
+        std::string last = "no screenshot";
+        const auto even = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+            const auto shot = connection_->Photograph(window);
+            if (!shot || shot->width != c.windowWidth || shot->height != c.windowHeight) return std::nullopt;
+            std::vector<Rgb> column;
+            for (int y = 0; y < shot->height; ++y) column.push_back(shot->At(c.area.x + c.area.width / 4, y));
+            const Runs rows = RunsAlong(column, 0);
+            if (const auto wrong = EvenStripes(rows, 0, 200, c.area.y, c.area.y + c.area.height, c.mostMixed)) {
+                last = "rows: " + *wrong;
+                return std::nullopt;
+            }
+            const Stripe& middle = rows.runs[100];
+            const std::vector<Rgb> row(shot->pixels.begin() + (middle.start + middle.length / 2) * shot->width,
+                                       shot->pixels.begin() + (middle.start + middle.length / 2 + 1) * shot->width);
+            const int split = c.area.x + c.area.width / 2;
+            if (const auto wrong =
+                    EvenStripes(RunsAlong(row, 2), 2, 160, split, c.area.x + c.area.width, c.mostMixed)) {
+                last = "columns: " + *wrong;
+                return std::nullopt;
+            }
+            return true;
+        });
+        EXPECT_TRUE(even.has_value()) << last << "; the program said: " << ReadWholeFile(OutputPath());
+    }
 }
 
 }  // namespace

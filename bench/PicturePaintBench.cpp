@@ -1,0 +1,64 @@
+// Times one window picture at 960 x 720 from a graphics frame whose palette changed: the fused
+// sharp painter against the palette conversion followed by nearest-neighbour scaling. Reports
+// the fastest of many rounds, which a busy machine disturbs least.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "host/FrameRenderer.h"
+#include "host/PicturePainter.h"
+#include "host/PictureScaler.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 720;
+constexpr int kRounds = 2000;
+
+template <typename Paint>
+double FastestMicroseconds(zavro::Frame& frame, const Paint& paint) {
+    double fastest = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        frame.dac[static_cast<std::size_t>(round % zavro::kDacSize)] ^= 1;
+        const Clock::time_point start = Clock::now();
+        paint();
+        fastest = std::min(fastest, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return fastest;
+}
+
+}  // namespace
+
+int main() {
+    auto frame = std::make_unique<zavro::Frame>();
+    frame->screen = zavro::Screen::Graphics;
+    for (std::size_t i = 0; i < frame->videoMemory.size(); ++i)
+        frame->videoMemory[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    for (std::size_t i = 0; i < frame->dac.size(); ++i) frame->dac[i] = static_cast<std::uint8_t>(i & 63);
+    std::vector<std::uint32_t> window(1000 * 750);
+    std::vector<std::uint32_t> converted;
+    zavro::PicturePainter painter;
+
+    const double nearest = FastestMicroseconds(*frame, [&] {
+        zavro::RenderFrameXrgb(*frame, converted);
+        zavro::ScaleNearest(converted.data(), 320, 200, window.data(), kWidth, kWidth, kHeight);
+    });
+    const double sharp =
+        FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, kWidth, kHeight, window.data(), kWidth); });
+    const double whole =
+        FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, kWidth, 600, window.data(), kWidth); });
+    const double sharpOdd =
+        FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, 1000, 750, window.data(), 1000); });
+    std::cout << "960 x 720, palette conversion then nearest scaling: " << nearest << " us\n"
+              << "960 x 720, sharp in one pass:                       " << sharp << " us (" << nearest / sharp
+              << " times faster)\n"
+              << "960 x 600, whole factors only:                      " << whole << " us\n"
+              << "1000 x 750, sharp in one pass (mixed columns too):  " << sharpOdd << " us\n";
+    return 0;
+}

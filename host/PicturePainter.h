@@ -1,0 +1,47 @@
+#pragma once
+
+// Paints a frame's picture straight into the window's pixels at any size: the palette lookup,
+// the whole-factor repeats and the linear step for the rest done in one pass, so each window
+// pixel is written once and no full-size picture is made on the way.
+
+#include <cstdint>
+#include <vector>
+
+#include "port/Frame.h"
+
+namespace zavro {
+
+class PicturePainter {
+public:
+    // Paints into `width` x `height` 32-bit 0x00RRGGBB pixels from `target`, `pitchPixels` apart
+    // row to row. Sharp: each source pixel covers its share of the target exactly; a window pixel
+    // that two source pixels share gets their colours in proportion (at most one per edge). A
+    // target smaller than the picture, or not sharp: nearest source pixel.
+    void Paint(const Frame& frame, bool sharp, int width, int height, std::uint32_t* target, int pitchPixels);
+
+private:
+    // How one source pixel lands on the target along one direction: `count` window pixels of its
+    // own colour, then, when `nextWeight` is not 0, one it shares with the next source pixel,
+    // which gets `nextWeight` / 256 of it.
+    struct Span {
+        std::uint16_t count = 0;
+        std::uint8_t nextWeight = 0;
+    };
+    struct Spans {
+        int sourceSize = 0;
+        int targetSize = 0;
+        std::vector<Span> spans;
+        const std::vector<Span>& For(int source, int target);
+    };
+
+    template <typename Fetch>
+    void PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height, std::uint32_t* target,
+                    int pitchPixels);
+
+    Spans columns_;
+    Spans rows_;
+    std::vector<std::uint32_t> rowBuffers_;
+    std::vector<std::uint32_t> rendered_;
+};
+
+}  // namespace zavro
