@@ -22,6 +22,7 @@ window.zavroStats = stats;
 // --- Presentation: the newest frame, drawn at the display's own rate -----------------------
 
 let pendingFrame = null;
+let drawScheduled = false;
 let image = null;
 
 function fitCanvas() {
@@ -40,9 +41,15 @@ function present(rgba, width, height) {
   if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
   image.data.set(rgba);
   pendingFrame = image;
+  // The page draws only when there is something new: an unchanged screen costs nothing.
+  if (!drawScheduled) {
+    drawScheduled = true;
+    requestAnimationFrame(drawNewest);
+  }
 }
 
 function drawNewest() {
+  drawScheduled = false;
   if (pendingFrame) {
     if (canvas.width !== pendingFrame.width || canvas.height !== pendingFrame.height) {
       canvas.width = pendingFrame.width;
@@ -53,7 +60,6 @@ function drawNewest() {
     stats.framesShown += 1;
     stats.firstFrameAt ??= performance.now();
   }
-  requestAnimationFrame(drawNewest);
 }
 
 function toggleFullscreen() {
@@ -256,7 +262,6 @@ async function main() {
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // Closing the page silences the music at once.
   window.addEventListener('pagehide', () => audio.close());
-  requestAnimationFrame(drawNewest);
 
   // The data files come while the show's code compiles.
   const dataFiles = fetchDataFiles();

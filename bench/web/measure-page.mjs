@@ -43,20 +43,25 @@ await withPage(async ({ page: tab, url }) => {
   await tab.goto(url);
   await tab.waitForFunction(() => window.zavroStats.framesShown > 0, { timeout: 20000 });
   console.log(`first frame ${(await tab.evaluate(() => window.zavroStats.firstFrameAt)).toFixed(0)} ms after navigation start`);
+  const session = await tab.createCDPSession();
+  await session.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const measure = async (what) => {
+    const before = await metrics();
+    const cpuBefore = chromiumCpuSeconds();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const after = await metrics();
+    const cpuAfter = chromiumCpuSeconds();
+    const span = after.Timestamp - before.Timestamp;
+    const share = (name) => ((100 * (after[name] - before[name])) / span).toFixed(1);
+    console.log(`${what}, over ${span.toFixed(1)} s: page tasks ${share('TaskDuration')} % of a core (script ` +
+                `${share('ScriptDuration')} %), all Chromium processes ` +
+                `${((100 * (cpuAfter - cpuBefore)) / span).toFixed(1)} %`);
+  };
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await measure('warning screen, silent');
   await tab.keyboard.press('1');
   await tab.waitForFunction(() => window.zavroAudio.state() === 'running', { timeout: 90000, polling: 500 });
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  const session = await tab.createCDPSession();
-  await session.send('Performance.enable');
-  const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await metric();
-  const cpuBefore = chromiumCpuSeconds();
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const after = await metric();
-  const cpuAfter = chromiumCpuSeconds();
-  const span = after.Timestamp - before.Timestamp;
-  console.log(`over ${span.toFixed(1)} s with music: page tasks ${((100 * (after.TaskDuration - before.TaskDuration)) / span).toFixed(1)} % ` +
-              `of a core (script ${((100 * (after.ScriptDuration - before.ScriptDuration)) / span).toFixed(1)} %), ` +
-              `all Chromium processes ${((100 * (cpuAfter - cpuBefore)) / span).toFixed(1)} %, ` +
-              `frames shown ${await tab.evaluate(() => window.zavroStats.framesShown)}`);
+  await measure('first scene, with music');
 });
