@@ -36,6 +36,12 @@ void ReportFirstFrame(std::chrono::steady_clock::time_point mainBegan,
 
 }  // namespace
 
+int main(int argc, char** argv) {
+    const auto mainBegan = std::chrono::steady_clock::now();
+    const auto commandLine = zavro::ParseZavroCommandLine({argv + 1, argv + argc});
+    if (const auto* end = std::get_if<zavro::cli::EarlyEnd>(&commandLine)) return zavro::cli::Finish(*end);
+    zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
+    options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
     try {
         if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, std::cerr);
         const zavro::DataLocationChoice location =
