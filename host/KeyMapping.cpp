@@ -72,6 +72,7 @@ WindowCommand WindowCommandFor(const KeyPress& press) {
         return press.repeat ? WindowCommand::Ignore : WindowCommand::ToggleFullscreen;
     }
     if (press.keycode == SDLK_c && Held(press, KMOD_CTRL)) return WindowCommand::Quit;
+    if (press.keycode == SDLK_F12) return press.repeat ? WindowCommand::Ignore : WindowCommand::Screenshot;
     return WindowCommand::None;
 }
 

@@ -23,9 +23,10 @@ struct KeyPress {
 
 // What a press means to the window itself rather than to the show: None leaves it to the
 // show; Ignore is the window's own key held down, which must not repeat its command.
-enum class WindowCommand { None, Ignore, ToggleFullscreen, Quit };
+enum class WindowCommand { None, Ignore, ToggleFullscreen, Quit, Screenshot };
 
-// Alt+Enter toggles fullscreen; Ctrl+C ends the program, as it does in a terminal.
+// Alt+Enter toggles fullscreen; Ctrl+C ends the program, as it does in a terminal; F12 takes
+// a screenshot, as in many games.
 WindowCommand WindowCommandFor(const KeyPress& press);
 
 // The key for the show from a press, for the keys that type no text: Enter, Esc, Backspace,

@@ -20,6 +20,7 @@
 #include "host/ShowInbox.h"
 #include "host/ShowThread.h"
 #include "host/StopSignals.h"
+#include "host/WindowCapture.h"
 #include "host/WindowScreen.h"
 
 namespace zavro {
@@ -130,11 +131,27 @@ struct WindowHost::Impl {
         switch (WindowCommandFor(press)) {
             case WindowCommand::Quit: return true;
             case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return false;
+            case WindowCommand::Screenshot: SaveScreenshot(); return false;
             case WindowCommand::Ignore: return false;
             case WindowCommand::None: break;
         }
         if (auto key = ShowKeyForPress(press)) inbox.PushKey(std::move(*key));
         return false;
+    }
+
+    // The picture on screen, at the size of the window's picture area; a failure to write it
+    // is said and the show goes on.
+    void SaveScreenshot() const {
+        if (shown == nullptr) return;
+        int width = 0;
+        int height = 0;
+        if (SDL_Window* window = SDL_GetKeyboardFocus()) SDL_GetWindowSizeInPixels(window, &width, &height);
+        const auto [pictureWidth, pictureHeight] = FourByThreeWithin(width, height);
+        try {
+            std::cerr << "zavro: " << TakeScreenshot(*shown, pictureWidth, pictureHeight) << std::endl;
+        } catch (const std::exception& error) {
+            std::cerr << "zavro: " << error.what() << std::endl;
+        }
     }
 
     // Runs the window until the show ends or the user ends the program; returns whether the
@@ -151,6 +168,7 @@ struct WindowHost::Impl {
             }
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen.Show(*frame);
+                shown = frame;
             } else if (redraw) {
                 screen.Present();
             }
@@ -192,6 +210,8 @@ struct WindowHost::Impl {
     WindowScreen screen;
     ShowInbox inbox;
     FrameMailbox mailbox;
+    // The frame last shown, the mailbox's until it hands over a newer one.
+    const Frame* shown = nullptr;
     RetracePacer pacer;
     int exitCode = 0;
     std::exception_ptr showError;
