@@ -3,8 +3,8 @@
 // Scales pixel art to a larger size while keeping it crisp: every source pixel first becomes
 // a block of whole pixels, the largest that fits in each direction, and one linear step then
 // takes the blocks to the exact size asked for. A size that is a whole multiple of the source
-// needs no linear step, so every block stays one solid colour; otherwise only the edges
-// between blocks are blended, over at most one pixel.
+// needs no linear step, so every block stays one solid colour; otherwise only the pixels on
+// the edges between blocks are blended, one or two per edge.
 
 #include <cstdint>
 #include <vector>

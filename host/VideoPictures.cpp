@@ -5,6 +5,10 @@
 
 #include "host/SharpScale.h"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 namespace zavro {
 namespace {
 
@@ -67,9 +71,14 @@ void VideoPictures::Convert() {
     sws_scale(converter_.get(), source, sourcePitch, 0, height, small_->data, small_->linesize);
 
     ffmpeg::Check(av_frame_make_writable(picture_.get()), "cannot make a video picture");
-    for (int plane = 0; plane < 3; ++plane) {
+    // Planar formats scale plane by plane; a packed one, as one plane of whole pixels.
+    const AVPixFmtDescriptor& layout = *av_pix_fmt_desc_get(format_);
+    const bool planar = (layout.flags & AV_PIX_FMT_FLAG_PLANAR) != 0;
+    const int planes = planar ? layout.nb_components : 1;
+    const int channels = planar ? 1 : av_get_padded_bits_per_pixel(&layout) / 8;
+    for (int plane = 0; plane < planes; ++plane) {
         ScaleSharp({small_->data[plane], width, height, small_->linesize[plane]},
-                   {picture_->data[plane], picture_->width, picture_->height, picture_->linesize[plane]}, 1);
+                   {picture_->data[plane], picture_->width, picture_->height, picture_->linesize[plane]}, channels);
     }
 }
 

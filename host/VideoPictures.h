@@ -14,8 +14,8 @@ namespace zavro {
 
 class VideoPictures {
 public:
-    // `format` is a planar format without subsampled planes: AV_PIX_FMT_YUV444P (tagged
-    // BT.709, limited range, as players expect of a high-definition video) or AV_PIX_FMT_GBRP.
+    // `format` has no subsampled planes: AV_PIX_FMT_YUV444P (tagged BT.709, limited range, as
+    // players expect of a high-definition video) or AV_PIX_FMT_BGR0.
     VideoPictures(int width, int height, AVPixelFormat format);
 
     // Makes the picture of `frame`; returns false, having done nothing, when it looks the

@@ -18,9 +18,12 @@ namespace {
 constexpr AVRational kFrameTime{1, static_cast<int>(kRetracesPerSecond)};
 constexpr AVRational kFrameRate{static_cast<int>(kRetracesPerSecond), 1};
 
-// x264's speed against size: the show's pictures are flat colours that change little from
-// one retrace to the next, which the fast presets code well already.
-constexpr const char* kH264Preset = "veryfast";
+// x264's speed against size: the show's pictures are flat colours, most of them repeats of
+// the one before, which the fast presets code well already. Without lookahead and B-frames
+// each picture leaves the encoder at once, and a repeat costs about a quarter less than with
+// them (measured at 1600 x 1200) for a file a few per cent larger.
+constexpr const char* kH264Preset = "superfast";
+constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0";
 // Visually lossless for flat pixel art.
 constexpr const char* kH264Quality = "18";
 // FFV1 splits each picture into slices that its threads code side by side.
@@ -55,7 +58,7 @@ ffmpeg::CodecContext OpenVideoEncoder(const VideoSettings& settings, bool global
     context->thread_count = 0;  // as many as the machine has
     if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (settings.lossless) {
-        context->pix_fmt = AV_PIX_FMT_GBRP;
+        context->pix_fmt = AV_PIX_FMT_BGR0;
         context->gop_size = 1;
         context->level = 3;  // the FFV1 version with slices
         av_opt_set(context->priv_data, "slices", kFfv1Slices, 0);
@@ -68,6 +71,7 @@ ffmpeg::CodecContext OpenVideoEncoder(const VideoSettings& settings, bool global
         context->color_trc = AVCOL_TRC_BT709;
         av_opt_set(context->priv_data, "preset", kH264Preset, 0);
         av_opt_set(context->priv_data, "crf", kH264Quality, 0);
+        av_opt_set(context->priv_data, "x264-params", kH264Parameters, 0);
     }
     ffmpeg::Check(avcodec_open2(context.get(), &codec, nullptr), std::string("cannot encode video with ") + codec.name);
     return context;

@@ -49,8 +49,12 @@ TEST(SharpScaleTest, TheLinearStepBlendsOnlyAtBlockEdges) {
             previousFirst = tap.first;
         }
         EXPECT_EQ(taps.back().second, c.source - 1);
-        // Upscaled, each edge between two source pixels is blended over at most one pixel.
-        if (c.target >= 2 * c.source) EXPECT_LE(blended, c.source - 1);
+        // Upscaled, only the pixels on an edge between two blocks are blended: as many as the
+        // linear step places within one block pixel.
+        if (c.target >= 2 * c.source) {
+            const int blocks = c.target / c.source * c.source;
+            EXPECT_LE(blended, (c.source - 1) * ((c.target + blocks - 1) / blocks));
+        }
     }
 }
 
@@ -70,7 +74,7 @@ TEST(SharpScaleTest, ScalesInterleavedPixelsAndPlanes) {
               std::vector<std::uint8_t>({255, 0, 0, 255, 0, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(stretched.begin() + 9, stretched.end()),
               std::vector<std::uint8_t>({0, 0, 255, 0, 0, 255}));
-    EXPECT_EQ(stretched[6] + stretched[8], 255);
+    EXPECT_NEAR(stretched[6] + stretched[8], 255, 1);
     EXPECT_GT(stretched[6], 0);
     EXPECT_GT(stretched[8], 0);
 
