@@ -86,6 +86,9 @@ TEST(KeyMapping, WindowKeysStayWithTheWindow) {
         {{SDLK_RETURN, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_c, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_F4, KMOD_LALT, false}, WindowCommand::None},
+        {{SDLK_F12, KMOD_NONE, false}, WindowCommand::Screenshot},
+        {{SDLK_F12, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_F11, KMOD_NONE, false}, WindowCommand::None},
     };
     for (const auto& [press, command] : cases) {
         EXPECT_EQ(WindowCommandFor(press), command) << press.keycode << " with " << press.modifiers;
