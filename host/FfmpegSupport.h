@@ -23,6 +23,9 @@ struct FrameFree {
 struct PacketFree {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+struct ContainerFree {
+    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
+};
 struct ScalerFree {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
@@ -31,6 +34,8 @@ using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using Scaler = std::unique_ptr<SwsContext, ScalerFree>;
+// An output container; its AVIO context is the caller's own.
+using Container = std::unique_ptr<AVFormatContext, ContainerFree>;
 
 // FFmpeg's words for an error code.
 std::string ErrorText(int code);

@@ -35,7 +35,8 @@ fs::path DesktopPicturesFolder(const std::string& home, const fs::path& configHo
 
 fs::path PicturesFolder(const std::string& home, const std::string& configHome) {
     if (!home.empty()) {
-        const fs::path config = configHome.empty() || configHome.front() != '/' ? fs::path(home) / ".config" : fs::path(configHome);
+        const fs::path config =
+            configHome.empty() || configHome.front() != '/' ? fs::path(home) / ".config" : fs::path(configHome);
         const fs::path desktop = DesktopPicturesFolder(home, config);
         if (IsFolder(desktop)) return desktop;
         if (IsFolder(fs::path(home) / "Pictures")) return fs::path(home) / "Pictures";

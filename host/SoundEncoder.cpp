@@ -24,8 +24,11 @@ AVSampleFormat SampleFormatFor(const AVCodec& codec) {
 }  // namespace
 
 SoundEncoder::SoundEncoder(const AVCodec& codec, const AudioFormat& format, bool globalHeader, PacketSink sink)
-    : format_(format), context_(avcodec_alloc_context3(&codec)), frame_(ffmpeg::NewFrame()),
-      packet_(ffmpeg::NewPacket()), sink_(std::move(sink)) {
+    : format_(format),
+      context_(avcodec_alloc_context3(&codec)),
+      frame_(ffmpeg::NewFrame()),
+      packet_(ffmpeg::NewPacket()),
+      sink_(std::move(sink)) {
     if (!context_) throw std::bad_alloc();
     context_->sample_rate = format.rate;
     context_->sample_fmt = SampleFormatFor(codec);
@@ -82,7 +85,8 @@ void SoundEncoder::Encode(std::size_t frames) {
     } else {
         for (std::size_t channel = 0; channel < channels; ++channel) {
             auto* plane = reinterpret_cast<float*>(frame.extended_data[channel]);
-            for (std::size_t i = 0; i < frames; ++i) plane[i] = static_cast<float>(pending_[i * channels + channel]) / 32768.0f;
+            for (std::size_t i = 0; i < frames; ++i)
+                plane[i] = static_cast<float>(pending_[i * channels + channel]) / 32768.0f;
         }
     }
     frame.pts = encoded_;

@@ -45,7 +45,7 @@ private:
     ffmpeg::FramePtr frame_;
     ffmpeg::PacketPtr packet_;
     PacketSink sink_;
-    std::size_t frameSize_ = 0;  // samples per channel in one encoded frame
+    std::size_t frameSize_ = 0;          // samples per channel in one encoded frame
     std::vector<std::int16_t> pending_;  // interleaved, fewer than a frame's worth between calls
     std::int64_t frames_ = 0;
     std::int64_t encoded_ = 0;

@@ -58,8 +58,8 @@ void VideoPictures::Convert() {
     if (!small_ || small_->width != width || small_->height != height) {
         small_ = PlanarFrame(width, height, format_);
     }
-    converter_.reset(sws_getCachedContext(converter_.release(), width, height, AV_PIX_FMT_RGB24, width, height,
-                                          format_, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    converter_.reset(sws_getCachedContext(converter_.release(), width, height, AV_PIX_FMT_RGB24, width, height, format_,
+                                          SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
     if (!converter_) throw std::runtime_error("cannot convert the pictures to the video's colours");
     if (format_ == AV_PIX_FMT_YUV444P) {
         // Full-range RGB in, BT.709 limited range out.

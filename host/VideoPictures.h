@@ -26,9 +26,6 @@ public:
     // writes its next picture into a buffer of its own when the encoder still holds this one.
     AVFrame& Picture() { return *picture_; }
 
-    // The newest picture before scaling, as the monitor shows it.
-    const RgbImage& Rendered() const { return rendered_; }
-
 private:
     void Convert();
 

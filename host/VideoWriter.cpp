@@ -79,8 +79,7 @@ ffmpeg::CodecContext OpenVideoEncoder(const VideoSettings& settings, bool global
 
 AVFormatContext* NewContainer(const std::string& path) {
     AVFormatContext* container = nullptr;
-    ffmpeg::Check(avformat_alloc_output_context2(&container, nullptr, MuxerFor(path), nullptr),
-                  "cannot write " + path);
+    ffmpeg::Check(avformat_alloc_output_context2(&container, nullptr, MuxerFor(path), nullptr), "cannot write " + path);
     return container;
 }
 
@@ -99,13 +98,16 @@ static const std::string& AcceptedPath(const std::string& path, const VideoSetti
 }
 
 VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
-    : path_(path), settings_(settings), file_(AcceptedPath(path, settings)),
-      output_(file_.Stream()), container_(NewContainer(path)),
+    : path_(path),
+      file_(AcceptedPath(path, settings)),
+      output_(file_.Stream()),
+      container_(NewContainer(path)),
       video_(OpenVideoEncoder(settings, (container_->oformat->flags & AVFMT_GLOBALHEADER) != 0)),
-      pictures_(settings.width, settings.height, video_->pix_fmt), packet_(ffmpeg::NewPacket()) {
+      pictures_(settings.width, settings.height, video_->pix_fmt),
+      packet_(ffmpeg::NewPacket()) {
     container_->pb = output_.Context();
     container_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    videoStream_ = avformat_new_stream(container_, nullptr);
+    videoStream_ = avformat_new_stream(container_.get(), nullptr);
     if (videoStream_ == nullptr) throw std::bad_alloc();
     ffmpeg::Check(avcodec_parameters_from_context(videoStream_->codecpar, video_.get()), "cannot write " + path);
     videoStream_->time_base = kFrameTime;
@@ -113,8 +115,6 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
     videoStream_->r_frame_rate = kFrameRate;
     soundCodec_ = &ffmpeg::FindEncoder(settings.lossless ? "flac" : "aac");
 }
-
-VideoWriter::~VideoWriter() { avformat_free_context(container_); }
 
 void VideoWriter::AddFrame(std::int64_t index, const Frame& frame) {
     if (index < frames_) throw std::logic_error("video frames must come in the order of their retraces");
@@ -173,19 +173,19 @@ void VideoWriter::WritePacket(AVPacket& packet, const AVCodecContext& codec, AVS
         return;
     }
     av_packet_rescale_ts(&packet, codec.time_base, stream.time_base);
-    ffmpeg::Check(av_interleaved_write_frame(container_, &packet), "cannot write " + path_);
+    ffmpeg::Check(av_interleaved_write_frame(container_.get(), &packet), "cannot write " + path_);
 }
 
 void VideoWriter::StartSound(const AudioFormat& format) {
     const bool globalHeader = (container_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
-    soundStream_ = avformat_new_stream(container_, nullptr);
+    soundStream_ = avformat_new_stream(container_.get(), nullptr);
     if (soundStream_ == nullptr) throw std::bad_alloc();
     sound_ = std::make_unique<SoundEncoder>(*soundCodec_, format, globalHeader, [this](AVPacket& packet) {
         WritePacket(packet, sound_->Context(), *soundStream_);
     });
     ffmpeg::Check(avcodec_parameters_from_context(soundStream_->codecpar, &sound_->Context()), "cannot write " + path_);
     soundStream_->time_base = sound_->Context().time_base;
-    ffmpeg::Check(avformat_write_header(container_, nullptr), "cannot write " + path_);
+    ffmpeg::Check(avformat_write_header(container_.get(), nullptr), "cannot write " + path_);
     headerWritten_ = true;
     for (ffmpeg::PacketPtr& packet : waiting_) WritePacket(*packet, *video_, *videoStream_);
     waiting_.clear();
@@ -205,7 +205,7 @@ void VideoWriter::Finish(const AudioFormat& fallback) {
     ffmpeg::Check(avcodec_send_frame(video_.get(), nullptr), "cannot encode the video");
     DrainVideo();
     sound_->Finish(VirtualAudioSink::FramesDueBy(frames_, sound_->Format().rate));
-    ffmpeg::Check(av_write_trailer(container_), "cannot write " + path_);
+    ffmpeg::Check(av_write_trailer(container_.get()), "cannot write " + path_);
     avio_flush(container_->pb);
     if (container_->pb->error < 0) ffmpeg::Check(container_->pb->error, "cannot write " + path_);
     file_.Commit();

@@ -40,7 +40,6 @@ public:
     // Throws std::invalid_argument for a path VideoPathProblem refuses, std::runtime_error
     // when the file cannot be created or this FFmpeg lacks an encoder.
     VideoWriter(const std::string& path, const VideoSettings& settings);
-    ~VideoWriter();
     VideoWriter(const VideoWriter&) = delete;
     VideoWriter& operator=(const VideoWriter&) = delete;
 
@@ -67,10 +66,9 @@ private:
     void DrainVideo();
 
     std::string path_;
-    VideoSettings settings_;
     OutputFile file_;
     ffmpeg::StreamOutput output_;
-    AVFormatContext* container_ = nullptr;
+    ffmpeg::Container container_;
     AVStream* videoStream_ = nullptr;
     AVStream* soundStream_ = nullptr;
     ffmpeg::CodecContext video_;

@@ -11,14 +11,15 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(250);
 constexpr int kBarWidth = 24;
 
-double Seconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
+double Seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 }  // namespace
 
 ExportProgress::ExportProgress(std::ostream& out, bool terminal, std::int64_t expectedRetraces)
-    : out_(out), terminal_(terminal), expected_(std::max<std::int64_t>(expectedRetraces, 1)), start_(Clock::now()),
+    : out_(out),
+      terminal_(terminal),
+      expected_(std::max<std::int64_t>(expectedRetraces, 1)),
+      start_(Clock::now()),
       nextDraw_(start_ + kRedrawInterval) {}
 
 std::string ExportProgress::ShowTime(std::int64_t retraces) {
@@ -44,7 +45,8 @@ void ExportProgress::Draw(std::int64_t retrace, Clock::time_point now) {
     const int filled = static_cast<int>(done * kBarWidth);
     const double elapsed = Seconds(now - start_);
     const double speed = elapsed > 0 ? static_cast<double>(retrace) / kRetracesPerSecond / elapsed : 0;
-    const double left = retrace > 0 ? elapsed * static_cast<double>(expected - retrace) / static_cast<double>(retrace) : 0;
+    const double left =
+        retrace > 0 ? elapsed * static_cast<double>(expected - retrace) / static_cast<double>(retrace) : 0;
     char line[160];
     std::snprintf(line, sizeof line, "[%s%s] %lld/%lld retraces  %s show  %.1fx real time  %d:%02d left",
                   std::string(static_cast<std::size_t>(filled), '#').c_str(),

@@ -41,9 +41,8 @@ std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text
 std::string KeyFromName(const std::string& name) {
     if (name.size() == 1) return name;
     using namespace pc_keys;
-    static const std::pair<const char*, int> kCharacters[] = {{"esc", kEscape},  {"enter", kEnter},
-                                                              {"space", ' '},    {"comma", ','},
-                                                              {"tab", kTab},     {"backspace", kBackspace}};
+    static const std::pair<const char*, int> kCharacters[] = {
+        {"esc", kEscape}, {"enter", kEnter}, {"space", ' '}, {"comma", ','}, {"tab", kTab}, {"backspace", kBackspace}};
     for (const auto& [keyName, code] : kCharacters) {
         if (name == keyName) return std::string(1, static_cast<char>(code));
     }
@@ -102,8 +101,7 @@ std::pair<int, int> ParseSize(const std::string& text) {
 }
 
 void AddRecordOptions(CLI::App& app, RecordOptions& options) {
-    app.description(
-        "Runs the show headless, in virtual time: the same options give the same output every run.");
+    app.description("Runs the show headless, in virtual time: the same options give the same output every run.");
     // Each use of a repeatable option takes one value; its check runs as the value is read.
     auto each = [&app](const char* name, const char* type, const char* help, auto take) {
         app.add_option_function<std::vector<std::string>>(

@@ -83,7 +83,8 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     if (result.exitCode == kInterruptedExitCode && !result.hostStopReason.empty()) {
         // What was not finished is not put in place: the outputs' temporaries go with them.
         if (progress_) progress_->Abandon();
-        errors << "zavro-record: interrupted at retrace " << host_.RetraceCount() << "; the outputs were not finished\n";
+        errors << "zavro-record: interrupted at retrace " << host_.RetraceCount()
+               << "; the outputs were not finished\n";
         return kInterruptedExitCode;
     }
     host_.FinishRun();

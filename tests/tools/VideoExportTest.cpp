@@ -59,8 +59,8 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
     constexpr int kLast = 3900;
     constexpr int kCompared = 3850;
     std::string err;
-    ASSERT_EQ(Record("--keys 1 --until " + std::to_string(kLast) +
-                         " --video show.mp4 --size 800x600 --shot " + std::to_string(kCompared) + ":shot.png",
+    ASSERT_EQ(Record("--keys 1 --until " + std::to_string(kLast) + " --video show.mp4 --size 800x600 --shot " +
+                         std::to_string(kCompared) + ":shot.png",
                      err),
               0)
         << err;

@@ -105,8 +105,9 @@ TEST_F(VideoWriterTest, LosslessPicturesAreExact) {
         for (const auto& [index, frame] : {std::pair<int, const Frame*>{2, &lines}, {3, &text}}) {
             RgbImage rendered;
             RenderFrame(*frame, rendered);
-            RgbImage expected{settings.width, settings.height,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(settings.width * settings.height * 3))};
+            RgbImage expected{
+                settings.width, settings.height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(settings.width * settings.height * 3))};
             ScaleSharp({rendered.pixels.data(), rendered.width, rendered.height, rendered.width * 3},
                        {expected.pixels.data(), expected.width, expected.height, expected.width * 3}, 3);
             const RgbImage decoded = testing::DecodePicture(In("exact.mkv"), index);
