@@ -59,7 +59,7 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
     constexpr int kLast = 3900;
     constexpr int kCompared = 3850;
     std::string err;
-    ASSERT_EQ(Record("--keys 1 --until " + std::to_string(kLast) + " --video show.mp4 --size 800x600 --shot " +
+    ASSERT_EQ(Record("--keys 1 --until " + std::to_string(kLast) + " --video show.mp4 --size 400x300 --shot " +
                          std::to_string(kCompared) + ":shot.png",
                      err),
               0)
@@ -71,8 +71,8 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
     const testing::VideoFacts facts = testing::ReadVideoFacts(In("show.mp4"));
     EXPECT_EQ(facts.video.codec, "h264");
     EXPECT_EQ(facts.video.pixelFormat, AV_PIX_FMT_YUV444P);
-    EXPECT_EQ(facts.video.width, 800);
-    EXPECT_EQ(facts.video.height, 600);
+    EXPECT_EQ(facts.video.width, 400);
+    EXPECT_EQ(facts.video.height, 300);
     EXPECT_EQ(av_cmp_q(facts.video.frameRate, AVRational{70, 1}), 0)
         << facts.video.frameRate.num << "/" << facts.video.frameRate.den;
     EXPECT_EQ(facts.video.packets, kLast + 1);
@@ -86,11 +86,11 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
 
     const RgbImage shot = testing::DecodePicture(In("shot.png"), 0);
     const RgbImage picture = testing::DecodePicture(In("show.mp4"), kCompared);
-    ASSERT_EQ(shot.width, 800);
-    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(shot.width, 400);
+    ASSERT_EQ(picture.width, 400);
     int compared = 0;
-    for (int y = 13; y < 600; y += 97) {
-        for (int x = 11; x < 800; x += 89) {
+    for (int y = 13; y < 300; y += 29) {
+        for (int x = 11; x < 400; x += 37) {
             const auto expected = testing::PixelAt(shot, x, y);
             const auto got = testing::PixelAt(picture, x, y);
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 12) << x << "," << y;
