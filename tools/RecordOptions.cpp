@@ -102,6 +102,9 @@ std::pair<int, int> ParseSize(const std::string& text) {
 
 void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.description("Runs the show headless, in virtual time: the same options give the same output every run.");
+    // An option given twice takes its last value, as a script that appends to a command
+    // expects.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     // Each use of a repeatable option takes one value; its check runs as the value is read.
     auto each = [&app](const char* name, const char* type, const char* help, auto take) {
         app.add_option_function<std::vector<std::string>>(

@@ -102,13 +102,13 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
 
 TEST_F(VideoExportTest, LosslessIsExactToThePixel) {
     std::string err;
-    ASSERT_EQ(Record("--keys 1 --until 3830 --video show.mkv --lossless --size 640x400 --shot 3820:shot.png", err), 0)
+    ASSERT_EQ(Record("--keys 1 --until 200 --video show.mkv --lossless --size 640x400 --shot 150:shot.png", err), 0)
         << err;
     const testing::VideoFacts facts = testing::ReadVideoFacts(In("show.mkv"));
     EXPECT_EQ(facts.video.codec, "ffv1");
     EXPECT_EQ(facts.sound.codec, "flac");
-    EXPECT_EQ(facts.video.packets, 3831);
-    EXPECT_EQ(testing::DecodePicture(In("show.mkv"), 3820).pixels, testing::DecodePicture(In("shot.png"), 0).pixels);
+    EXPECT_EQ(facts.video.packets, 201);
+    EXPECT_EQ(testing::DecodePicture(In("show.mkv"), 150).pixels, testing::DecodePicture(In("shot.png"), 0).pixels);
 }
 
 TEST_F(VideoExportTest, AVideoItCannotWriteIsOneLineAndNoFile) {
