@@ -88,15 +88,22 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
     const RgbImage picture = testing::DecodePicture(In("show.mp4"), kCompared);
     ASSERT_EQ(shot.width, 400);
     ASSERT_EQ(picture.width, 400);
+    // Lossy: each colour close, edges between blocks a little less so, and all of them
+    // close on average.
     int compared = 0;
+    int totalDifference = 0;
     for (int y = 13; y < 300; y += 29) {
         for (int x = 11; x < 400; x += 37) {
             const auto expected = testing::PixelAt(shot, x, y);
             const auto got = testing::PixelAt(picture, x, y);
-            for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 12) << x << "," << y;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(got[c], expected[c], 24) << x << "," << y;
+                totalDifference += std::abs(got[c] - expected[c]);
+            }
             ++compared;
         }
     }
+    EXPECT_LT(totalDifference, 3 * compared * 3);
     EXPECT_GT(compared, 40);
 }
 
