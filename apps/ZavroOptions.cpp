@@ -18,6 +18,8 @@ constexpr const char* kFooter =
     "  P or Pause          pause and resume the show and its music\n"
     "  M                   mute or unmute the sound\n"
     "  F11 or Alt+Enter    full screen or back to the window\n"
+    "  F12                 save a screenshot (PNG at the window's picture size) in your\n"
+    "                      pictures folder\n"
     "  Ctrl+C              end the program (as does Ctrl+C in the terminal)\n"
     "Closing the window ends the program as well.\n"
     "\n"

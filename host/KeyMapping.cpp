@@ -56,6 +56,8 @@ WindowCommand WindowCommandFor(const KeyPress& press) {
         command = WindowCommand::TogglePause;
     } else if (press.keycode == SDLK_m && plain) {
         command = WindowCommand::ToggleMute;
+    } else if (press.keycode == SDLK_F12 && plain) {
+        command = WindowCommand::Screenshot;
     }
     return command != WindowCommand::None && press.repeat ? WindowCommand::Ignore : command;
 }

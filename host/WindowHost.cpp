@@ -25,6 +25,7 @@
 #include "host/ShowThread.h"
 #include "host/StopSignals.h"
 #include "host/WindowAudio.h"
+#include "host/WindowCapture.h"
 #include "host/WindowScreen.h"
 
 namespace zavro {
@@ -192,6 +193,7 @@ struct WindowHost::Impl {
                 muted = windowAudio.ToggleMute();
                 ShowState();
                 return UserEnd::None;
+            case WindowCommand::Screenshot: SaveScreenshot(); return UserEnd::None;
             case WindowCommand::Ignore: return UserEnd::None;
             case WindowCommand::None: break;
         }
@@ -211,6 +213,21 @@ struct WindowHost::Impl {
         }
     }
 
+    // The picture on screen, at the size of the window's picture area; a failure to write it
+    // is said and the show goes on.
+    void SaveScreenshot() const {
+        if (shown == nullptr) return;
+        int width = 0;
+        int height = 0;
+        if (SDL_Window* window = SDL_GetKeyboardFocus()) SDL_GetWindowSizeInPixels(window, &width, &height);
+        const auto [pictureWidth, pictureHeight] = FourByThreeWithin(width, height);
+        try {
+            std::cerr << "zavro: " << TakeScreenshot(*shown, pictureWidth, pictureHeight) << std::endl;
+        } catch (const std::exception& error) {
+            std::cerr << "zavro: " << error.what() << std::endl;
+        }
+    }
+
     // Runs the window until the show ends or the user ends the program; returns how the user
     // did.
     UserEnd RunWindow(const ShowThread& showThread) {
@@ -227,6 +244,7 @@ struct WindowHost::Impl {
             screen->FitToFrame();
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen->Show(*frame);
+                shown = frame;
             } else if (redraw) {
                 screen->Present();
             }
@@ -272,6 +290,8 @@ struct WindowHost::Impl {
     std::optional<WindowScreen> screen;
     ShowInbox inbox;
     FrameMailbox mailbox;
+    // The frame last shown, the mailbox's until it hands over a newer one.
+    const Frame* shown = nullptr;
     RetracePacer pacer;
     int exitCode = 0;
     std::exception_ptr showError;

@@ -33,7 +33,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(const RecordOptions& op
     std::vector<std::pair<std::string, std::string>> outputs;
     for (const auto& [option, path] :
          {std::pair{"--hashes", &options.hashesPath}, std::pair{"--trace", &options.tracePath},
-          std::pair{"--wav", &options.wavPath}}) {
+          std::pair{"--wav", &options.wavPath}, std::pair{"--video", &options.videoPath}}) {
         if (!path->empty()) outputs.emplace_back(option, *path);
     }
     for (const auto& [option, requests] : {std::pair{"--shot", &options.shots}, std::pair{"--dump", &options.dumps}}) {

@@ -1,5 +1,7 @@
 // zavro-record: plays the show headless, as fast as the machine allows, for tests and capture.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -11,22 +13,20 @@
 #include "host/DataLocation.h"
 #include "host/PosixDataFolder.h"
 #include "host/StopSignals.h"
+#include "tools/CommandLine.h"
 #include "tools/DataFileGuard.h"
 #include "tools/RecordOptions.h"
 #include "tools/Recorder.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::cout << zavro::kRecordUsage;
-        return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
-        std::cout << "zavro-record " << ZAVRO_VERSION << '\n';
-        return 0;
+    zavro::RecordOptions options;
+    CLI::App app("", "zavro-record");
+    zavro::AddRecordOptions(app, options);
+    app.set_version_flag("--version", std::string("zavro-record ") + ZAVRO_VERSION);
+    if (const auto status = zavro::ParseCommandLine(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *status;
     }
     try {
-        zavro::RecordOptions options = zavro::ParseRecordOptions(arguments);
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
@@ -36,12 +36,14 @@ int main(int argc, char** argv) {
         // looks finished; caught before the first output is begun.
         std::atomic<bool> interrupted{false};
         const zavro::StopSignals signals([&interrupted] { interrupted = true; });
+        const bool exporting = !options.videoPath.empty();
         zavro::Recorder recorder(std::move(options), data);
         recorder.StopWhenRequested(interrupted);
+        if (exporting) recorder.ShowProgress(std::cerr, ::isatty(STDERR_FILENO) != 0);
         return recorder.Run(std::cout, std::cerr);
     } catch (const std::invalid_argument& error) {
-        std::cerr << "zavro-record: " << error.what() << '\n' << zavro::kRecordUsage;
-        return 2;
+        std::cerr << "zavro-record: " << error.what() << "; try --help\n";
+        return zavro::kUsageExitCode;
     } catch (const std::exception& error) {
         std::cerr << "zavro-record: " << error.what() << '\n';
         return 1;

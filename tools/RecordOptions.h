@@ -4,9 +4,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HeadlessHost.h"
+
+namespace CLI {
+class App;
+}
 
 namespace zavro {
 
@@ -23,11 +28,25 @@ struct RecordOptions {
     std::string hashesPath;
     std::string tracePath;
     std::string wavPath;
+    std::string videoPath;
+    // The size of the video and of the shots; shots without one stay at the frame's own.
+    std::optional<std::pair<int, int>> size;
+    bool lossless = false;
     std::optional<std::string> dataFolder;
 };
 
-// Parses the command line; throws std::invalid_argument with a message for the user.
+// The video's size when none is asked for: 5 x 6 pixels for each of the graphics screen's.
+inline constexpr std::pair<int, int> kDefaultVideoSize{1600, 1200};
+
+// Adds the recorder's options to `app`, bound to `options`, with its help text.
+void AddRecordOptions(CLI::App& app, RecordOptions& options);
+
+// Parses a command line (without the program's name); throws std::invalid_argument with a
+// message for the user for a wrong one.
 RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
+
+// "WxH", such as "1920x1440"; throws std::invalid_argument for anything else.
+std::pair<int, int> ParseSize(const std::string& text);
 
 // What ReadKey returns for a key named on the command line: one character, or a name such
 // as "esc", "enter", "up" or "f1"; throws std::invalid_argument for an unknown name.
@@ -35,7 +54,5 @@ std::string KeyFromName(const std::string& name);
 
 // "0", "x@12", "f1@300": a key and, optionally, the retrace at which it is pressed.
 std::vector<ScriptedKey> ParseKeyList(const std::string& list);
-
-extern const char* const kRecordUsage;
 
 }  // namespace zavro

@@ -8,7 +8,9 @@
 #include "host/FrameRenderer.h"
 #include "host/HeadlessHost.h"
 #include "host/OutputFile.h"
+#include "host/VideoWriter.h"
 #include "host/WavWriter.h"
+#include "tools/ExportProgress.h"
 #include "tools/RecordOptions.h"
 
 namespace zavro {
@@ -26,6 +28,10 @@ public:
     // outputs not yet finished are not put in place.
     void StopWhenRequested(const std::atomic<bool>& request) { host_.StopWhenRequested(request); }
 
+    // Shows how far a video export has come on `out` (see ExportProgress): a bar when it is
+    // a terminal, the closing line in any case.
+    void ShowProgress(std::ostream& out, bool terminal);
+
     // Returns the show's exit status, or 1 when a shot or dump asked for was never reached;
     // writes the closing line to `summary`. Throws std::runtime_error when an output cannot
     // be written.
@@ -40,8 +46,11 @@ private:
     std::optional<OutputFile> hashes_;
     std::optional<OutputFile> trace_;
     std::optional<WavWriter> wav_;
+    std::optional<VideoWriter> video_;
+    std::optional<ExportProgress> progress_;
     FrameHasher hasher_;
     RgbImage image_;
+    RgbImage scaled_;
 };
 
 }  // namespace zavro

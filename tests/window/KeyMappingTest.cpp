@@ -101,6 +101,8 @@ TEST(KeyMapping, WindowKeysStayWithTheWindow) {
         {{SDLK_0, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_6, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_SPACE, KMOD_NONE, false}, WindowCommand::None},
+        {{SDLK_F12, KMOD_NONE, false}, WindowCommand::Screenshot},
+        {{SDLK_F12, KMOD_NONE, true}, WindowCommand::Ignore},
     };
     for (const auto& [press, command] : cases) {
         EXPECT_EQ(WindowCommandFor(press), command) << press.keycode << " with " << press.modifiers;

@@ -1,0 +1,86 @@
+#include "host/SharpScale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zavro {
+namespace {
+
+constexpr int kWeightOne = 256;
+
+std::uint8_t Blend(std::uint8_t a, std::uint8_t b, int weight) {
+    return static_cast<std::uint8_t>((a * (kWeightOne - weight) + b * weight + kWeightOne / 2) / kWeightOne);
+}
+
+}  // namespace
+
+std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize) {
+    std::vector<SharpTap> taps(static_cast<std::size_t>(std::max(targetSize, 0)));
+    if (sourceSize <= 0 || targetSize <= 0) return taps;
+    // The whole-pixel blocks: `factor` pixels per source pixel, `blocks` pixels in all.
+    const int factor = std::max(1, targetSize / sourceSize);
+    const std::int64_t blocks = std::int64_t{sourceSize} * factor;
+    for (int x = 0; x < targetSize; ++x) {
+        // The centre of output pixel x on the blocks, in 256ths of a block pixel; the linear
+        // step samples the blocks there, between the two nearest block pixels.
+        const std::int64_t centre = (2 * std::int64_t{x} + 1) * blocks * kWeightOne / (2 * std::int64_t{targetSize});
+        const std::int64_t position = std::max<std::int64_t>(centre - kWeightOne / 2, 0);
+        const std::int64_t left = std::min<std::int64_t>(position / kWeightOne, blocks - 1);
+        const std::int64_t right = std::min<std::int64_t>(left + 1, blocks - 1);
+        SharpTap& tap = taps[static_cast<std::size_t>(x)];
+        tap.first = static_cast<int>(left / factor);
+        tap.second = static_cast<int>(right / factor);
+        tap.weight = tap.first == tap.second ? 0 : static_cast<int>(position % kWeightOne);
+        if (tap.weight == 0) tap.second = tap.first;
+    }
+    return taps;
+}
+
+void ScaleSharp(PixelRows<const std::uint8_t> source, PixelRows<std::uint8_t> target, int channels) {
+    if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0) return;
+    thread_local std::vector<SharpTap> columns;
+    thread_local std::vector<SharpTap> rows;
+    thread_local std::vector<std::uint8_t> firstRow;
+    thread_local std::vector<std::uint8_t> secondRow;
+    columns = SharpTaps(source.width, target.width);
+    rows = SharpTaps(source.height, target.height);
+    const auto rowBytes = static_cast<std::size_t>(target.width) * static_cast<std::size_t>(channels);
+    firstRow.resize(rowBytes);
+    secondRow.resize(rowBytes);
+
+    // One source row stretched to the target's width.
+    auto widen = [&](int sourceRow, std::uint8_t* out) {
+        const std::uint8_t* in = source.data + static_cast<std::ptrdiff_t>(source.pitch) * sourceRow;
+        for (const SharpTap& tap : columns) {
+            const std::uint8_t* a = in + tap.first * channels;
+            const std::uint8_t* b = in + tap.second * channels;
+            for (int c = 0; c < channels; ++c) *out++ = tap.weight == 0 ? a[c] : Blend(a[c], b[c], tap.weight);
+        }
+    };
+
+    // A row with the same taps as the one before is a copy of it: with whole factors that
+    // is most of them.
+    const std::uint8_t* previous = nullptr;
+    const SharpTap* previousTap = nullptr;
+    int widenedFirst = -1;
+    int widenedSecond = -1;
+    for (int y = 0; y < target.height; ++y) {
+        const SharpTap& tap = rows[static_cast<std::size_t>(y)];
+        std::uint8_t* out = target.data + static_cast<std::ptrdiff_t>(target.pitch) * y;
+        if (previousTap != nullptr && tap == *previousTap) {
+            std::memcpy(out, previous, rowBytes);
+        } else if (tap.weight == 0) {
+            widen(tap.first, out);
+        } else {
+            if (widenedFirst != tap.first) widen(tap.first, firstRow.data());
+            if (widenedSecond != tap.second) widen(tap.second, secondRow.data());
+            widenedFirst = tap.first;
+            widenedSecond = tap.second;
+            for (std::size_t i = 0; i < rowBytes; ++i) out[i] = Blend(firstRow[i], secondRow[i], tap.weight);
+        }
+        previous = out;
+        previousTap = &tap;
+    }
+}
+
+}  // namespace zavro
