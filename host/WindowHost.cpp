@@ -145,6 +145,9 @@ struct WindowHost::Impl {
         } catch (...) {
             showError = std::current_exception();
         }
+        // What SDL keeps for this thread, such as the reason a sound device would not open:
+        // SDL frees it by itself only for the threads it started.
+        SDL_TLSCleanup();
     }
 
     UserEnd HandleEvent(const SDL_Event& event, bool& redraw) {
