@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "host/PcKeys.h"
-#include "host/TextScreenText.h"
+#include "host/Cp437.h"
 
 namespace zavro {
 namespace {
@@ -37,17 +37,9 @@ const std::uint8_t* Find(const Table& table, std::string_view key) {
 
 // The one character `key` names, when it names one (UTF-8).
 std::optional<char32_t> SingleCharacter(std::string_view key) {
-    if (key.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(key.front());
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || length != key.size()) return std::nullopt;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(key[i]) & 0x3F);
-    return value;
+    const auto character = TakeUtf8CodePoint(key);
+    if (!character || !key.empty()) return std::nullopt;
+    return character;
 }
 
 }  // namespace
