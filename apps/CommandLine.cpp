@@ -1,6 +1,7 @@
 #include "apps/CommandLine.h"
 
 #include <iostream>
+#include <stdexcept>
 
 namespace zavro::cli {
 
@@ -23,6 +24,9 @@ std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arg
     } catch (const CLI::CallForVersion& version) {
         return EarlyEnd{0, std::string(version.what()) + "\n", {}};
     } catch (const CLI::ParseError& error) {
+        return EarlyEnd{kUsageExitCode, {}, app.get_name() + ": " + error.what() + "; try --help\n"};
+    } catch (const std::invalid_argument& error) {
+        // An option's own check that throws, as the recorder's value parsers do.
         return EarlyEnd{kUsageExitCode, {}, app.get_name() + ": " + error.what() + "; try --help\n"};
     }
 }

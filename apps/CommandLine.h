@@ -32,7 +32,8 @@ struct EarlyEnd {
 };
 
 // Parses `arguments` (without the program's name). Nothing when the program is to run with
-// the options stored in `app`'s variables; otherwise how it ends.
+// the options stored in `app`'s variables; otherwise how it ends. An std::invalid_argument
+// thrown by an option's own check is a usage error too, with its message.
 std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arguments);
 
 // Writes an early end to the standard streams; returns its status.

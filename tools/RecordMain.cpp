@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/CommandLine.h"
 #include "host/DataLocation.h"
 #include "host/PosixDataFolder.h"
 #include "host/StopSignals.h"
-#include "tools/CommandLine.h"
 #include "tools/DataFileGuard.h"
 #include "tools/RecordOptions.h"
 #include "tools/Recorder.h"
@@ -21,11 +21,9 @@
 int main(int argc, char** argv) {
     zavro::RecordOptions options;
     CLI::App app("", "zavro-record");
+    zavro::cli::UseConventions(app);
     zavro::AddRecordOptions(app, options);
-    app.set_version_flag("--version", std::string("zavro-record ") + ZAVRO_VERSION);
-    if (const auto status = zavro::ParseCommandLine(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
-        return *status;
-    }
+    if (const auto end = zavro::cli::Parse(app, {argv + 1, argv + argc})) return zavro::cli::Finish(*end);
     try {
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
@@ -43,7 +41,7 @@ int main(int argc, char** argv) {
         return recorder.Run(std::cout, std::cerr);
     } catch (const std::invalid_argument& error) {
         std::cerr << "zavro-record: " << error.what() << "; try --help\n";
-        return zavro::kUsageExitCode;
+        return zavro::cli::kUsageExitCode;
     } catch (const std::exception& error) {
         std::cerr << "zavro-record: " << error.what() << '\n';
         return 1;
