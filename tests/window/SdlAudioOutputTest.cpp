@@ -81,7 +81,8 @@ std::vector<std::int16_t> HeardSamples(const std::string& path, const AudioForma
     std::vector<std::int16_t> samples;
     if (format.bits > 8) {
         samples.resize(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        // The file is empty until the device's first write.
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     } else {
         for (const char byte : bytes)
             samples.push_back(static_cast<std::int16_t>((static_cast<unsigned char>(byte) - 128) * 256));

@@ -387,9 +387,11 @@ protected:
     std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
     std::string MusicPath() const { return scratch_.Path() + "/music.raw"; }
 
-    Window AwaitWindow() {
-        const auto window = PollFor<Window>(30s, [this] { return connection_->FindWindow("ZAVRO"); });
-        if (!window) throw std::runtime_error("no window titled ZAVRO appeared; the program said: " + ReadWholeFile(OutputPath()));
+    Window AwaitWindow(const std::string& title = "ZAVRO") {
+        const auto window = PollFor<Window>(30s, [&] { return connection_->FindWindow(title); });
+        if (!window) {
+            throw std::runtime_error("no window titled " + title + " appeared; the program said: " + ReadWholeFile(OutputPath()));
+        }
         return *window;
     }
 
@@ -598,7 +600,7 @@ TEST_F(WindowSmokeTest, TheWindowHasTheSizeAskedForAndTheIcon) {
 // The window's own keys act at once and say so in the title.
 TEST_F(WindowSmokeTest, PauseAndMuteKeysShowInTheTitle) {
     StartZavro(display_->Name(), {"--mute"});
-    Window window = AwaitWindow();
+    Window window = AwaitWindow("ZAVRO (muted)");
     const std::vector<std::pair<KeySym, std::string>> steps = {
         {XK_p, "ZAVRO (paused, muted)"},
         {XK_m, "ZAVRO (paused)"},
