@@ -43,9 +43,9 @@ await withPage(async ({ page: tab, url }) => {
   await tab.goto(url);
   await tab.waitForFunction(() => window.zavroStats.framesShown > 0, { timeout: 20000 });
   console.log(`first frame ${(await tab.evaluate(() => window.zavroStats.firstFrameAt)).toFixed(0)} ms after navigation start`);
-  const session = await tab.createCDPSession();
-  await session.send('Performance.enable');
-  const metrics = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const devtools = await tab.createCDPSession();
+  await devtools.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await devtools.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const measure = async (what) => {
     const before = await metrics();
     const cpuBefore = chromiumCpuSeconds();
