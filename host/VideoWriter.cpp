@@ -9,6 +9,7 @@ extern "C" {
 #include <filesystem>
 #include <stdexcept>
 
+#include "host/H264Bits.h"
 #include "host/VirtualAudioSink.h"
 #include "port/Host.h"
 
@@ -18,12 +19,14 @@ namespace {
 constexpr AVRational kFrameTime{1, static_cast<int>(kRetracesPerSecond)};
 constexpr AVRational kFrameRate{static_cast<int>(kRetracesPerSecond), 1};
 
-// x264's speed against size: the show's pictures are flat colours, most of them repeats of
-// the one before, which the fast presets code well already. Without lookahead and B-frames
-// each picture leaves the encoder at once, and a repeat costs about a quarter less than with
-// them (measured at 1600 x 1200) for a file a few per cent larger.
+// x264's speed against size: the show's pictures are flat colours, which the fast presets
+// code well already. Repeats are written without it (see H264Repeats), which takes pictures
+// that refer to one picture only, without B-frames, and so in the order they are shown;
+// without lookahead too, each picture leaves the encoder as soon as its threads allow.
 constexpr const char* kH264Preset = "superfast";
-constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0";
+constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0:ref=1";
+// A player seeks to a key frame: one at least this often, in retraces, repeats or not.
+constexpr int kKeyFrameInterval = 5 * static_cast<int>(kRetracesPerSecond);
 // Visually lossless for flat pixel art.
 constexpr const char* kH264Quality = "18";
 // FFV1 splits each picture into slices that its threads code side by side.
@@ -72,6 +75,8 @@ ffmpeg::CodecContext OpenVideoEncoder(const VideoSettings& settings, bool global
         av_opt_set(context->priv_data, "preset", kH264Preset, 0);
         av_opt_set(context->priv_data, "crf", kH264Quality, 0);
         av_opt_set(context->priv_data, "x264-params", kH264Parameters, 0);
+        av_opt_set(context->priv_data, "forced-idr", "1", 0);
+        context->gop_size = kKeyFrameInterval;
     }
     ffmpeg::Check(avcodec_open2(context.get(), &codec, nullptr), std::string("cannot encode video with ") + codec.name);
     return context;
@@ -103,8 +108,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
       output_(file_.Stream()),
       container_(NewContainer(path)),
       video_(OpenVideoEncoder(settings, (container_->oformat->flags & AVFMT_GLOBALHEADER) != 0)),
-      pictures_(settings.width, settings.height, video_->pix_fmt),
-      packet_(ffmpeg::NewPacket()) {
+      pictures_(settings.width, settings.height, video_->pix_fmt) {
     container_->pb = output_.Context();
     container_->flags |= AVFMT_FLAG_CUSTOM_IO;
     videoStream_ = avformat_new_stream(container_.get(), nullptr);
@@ -114,6 +118,21 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
     videoStream_->avg_frame_rate = kFrameRate;
     videoStream_->r_frame_rate = kFrameRate;
     soundCodec_ = &ffmpeg::FindEncoder(settings.lossless ? "flac" : "aac");
+    if (video_->codec_id == AV_CODEC_ID_H264) AddH264Repeats();
+}
+
+void VideoWriter::AddH264Repeats() {
+    AVCodecParameters& parameters = *videoStream_->codecpar;
+    h264Repeats_ = H264Repeats::For({parameters.extradata, static_cast<std::size_t>(parameters.extradata_size)});
+    if (!h264Repeats_) return;
+    std::vector<std::uint8_t> header(parameters.extradata, parameters.extradata + parameters.extradata_size);
+    h264::AppendNalUnit(header, h264Repeats_->ParameterSet());
+    auto* extradata = static_cast<std::uint8_t*>(av_mallocz(header.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (extradata == nullptr) throw std::bad_alloc();
+    std::copy(header.begin(), header.end(), extradata);
+    av_free(parameters.extradata);
+    parameters.extradata = extradata;
+    parameters.extradata_size = static_cast<int>(header.size());
 }
 
 void VideoWriter::AddFrame(std::int64_t index, const Frame& frame) {
@@ -137,30 +156,72 @@ void VideoWriter::EncodePicture(bool changed) {
     if (repeatPacket_) {
         ffmpeg::PacketPtr repeat = ffmpeg::NewPacket();
         ffmpeg::Check(av_packet_ref(repeat.get(), repeatPacket_.get()), "cannot write " + path_);
-        repeat->pts = repeat->dts = frames_;
-        WritePacket(*repeat, *video_, *videoStream_);
+        pending_.push_back({frames_, false, std::move(repeat)});
+    } else if (RepeatWritable(changed)) {
+        pending_.push_back({frames_, false, nullptr});
     } else {
         AVFrame& picture = pictures_.Picture();
         picture.pts = frames_;
+        const bool keyFrameDue = frames_ - lastKeyFrame_ >= kKeyFrameInterval;
+        picture.pict_type = keyFrameDue ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (keyFrameDue) lastKeyFrame_ = frames_;
         ffmpeg::Check(avcodec_send_frame(video_.get(), &picture), "cannot encode the video");
-        DrainVideo();
+        pending_.push_back({frames_, true, nullptr});
     }
     ++frames_;
+    DrainVideo();
+}
+
+bool VideoWriter::RepeatWritable(bool changed) const {
+    return !changed && h264Repeats_ && frames_ - lastKeyFrame_ < kKeyFrameInterval;
 }
 
 void VideoWriter::DrainVideo() {
     const bool intraOnly = IntraOnly(*video_->codec);
     while (true) {
-        const int status = avcodec_receive_packet(video_.get(), packet_.get());
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
+        ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+        const int status = avcodec_receive_packet(video_.get(), packet.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) break;
         ffmpeg::Check(status, "cannot encode the video");
-        packet_->duration = 1;
+        if ((packet->flags & AV_PKT_FLAG_KEY) != 0) lastKeyFrame_ = std::max(lastKeyFrame_, packet->pts);
         if (intraOnly) {
             repeatPacket_ = ffmpeg::NewPacket();
-            ffmpeg::Check(av_packet_ref(repeatPacket_.get(), packet_.get()), "cannot write " + path_);
+            ffmpeg::Check(av_packet_ref(repeatPacket_.get(), packet.get()), "cannot write " + path_);
         }
-        WritePacket(*packet_, *video_, *videoStream_);
+        auto awaiting = std::ranges::find_if(pending_, [](const Pending& p) { return p.fromEncoder && !p.packet; });
+        if (awaiting == pending_.end())
+            throw std::logic_error("the video encoder made more pictures than it was given");
+        awaiting->packet = std::move(packet);
     }
+    WriteReadyPictures();
+}
+
+void VideoWriter::WriteReadyPictures() {
+    while (!pending_.empty() && (pending_.front().packet || !pending_.front().fromEncoder)) {
+        Pending& picture = pending_.front();
+        if (h264Repeats_) picture.packet = H264Picture(picture);
+        picture.packet->pts = picture.packet->dts = picture.index;
+        picture.packet->duration = 1;
+        WritePacket(*picture.packet, *video_, *videoStream_);
+        pending_.pop_front();
+    }
+}
+
+// Numbered in the order pictures are written, which is the order they are shown.
+ffmpeg::PacketPtr VideoWriter::H264Picture(const Pending& picture) {
+    if (!picture.fromEncoder) return Packet(h264Repeats_->Repeat());
+    const AVPacket& encoded = *picture.packet;
+    ffmpeg::PacketPtr renumbered =
+        Packet(h264Repeats_->Renumber({encoded.data, static_cast<std::size_t>(encoded.size)}));
+    ffmpeg::Check(av_packet_copy_props(renumbered.get(), &encoded), "cannot write " + path_);
+    return renumbered;
+}
+
+ffmpeg::PacketPtr VideoWriter::Packet(std::span<const std::uint8_t> bytes) const {
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    ffmpeg::Check(av_new_packet(packet.get(), static_cast<int>(bytes.size())), "cannot write " + path_);
+    std::copy(bytes.begin(), bytes.end(), packet->data);
+    return packet;
 }
 
 void VideoWriter::WritePacket(AVPacket& packet, const AVCodecContext& codec, AVStream& stream) {
@@ -204,6 +265,7 @@ void VideoWriter::Finish(const AudioFormat& fallback) {
     if (!sound_) StartSound(fallback);
     ffmpeg::Check(avcodec_send_frame(video_.get(), nullptr), "cannot encode the video");
     DrainVideo();
+    if (!pending_.empty()) throw std::logic_error("the video encoder kept pictures it was given");
     sound_->Finish(VirtualAudioSink::FramesDueBy(frames_, sound_->Format().rate));
     ffmpeg::Check(av_write_trailer(container_.get()), "cannot write " + path_);
     avio_flush(container_->pb);

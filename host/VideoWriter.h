@@ -17,6 +17,7 @@
 #include <string>
 
 #include "host/FfmpegSupport.h"
+#include "host/H264Repeats.h"
 #include "host/OutputFile.h"
 #include "host/SoundEncoder.h"
 #include "host/VideoPictures.h"
@@ -60,10 +61,23 @@ public:
     std::int64_t DistinctFrames() const { return distinctFrames_; }
 
 private:
+    // A picture in the order it is shown: the encoder's packet for it once the encoder has
+    // made it, or one made here.
+    struct Pending {
+        std::int64_t index = 0;
+        bool fromEncoder = false;
+        ffmpeg::PacketPtr packet;
+    };
+
     void EncodePicture(bool changed);
+    bool RepeatWritable(bool changed) const;
     void StartSound(const AudioFormat& format);
     void WritePacket(AVPacket& packet, const AVCodecContext& codec, AVStream& stream);
     void DrainVideo();
+    void WriteReadyPictures();
+    void AddH264Repeats();
+    ffmpeg::PacketPtr H264Picture(const Pending& picture);
+    ffmpeg::PacketPtr Packet(std::span<const std::uint8_t> bytes) const;
 
     std::string path_;
     OutputFile file_;
@@ -73,9 +87,12 @@ private:
     AVStream* soundStream_ = nullptr;
     ffmpeg::CodecContext video_;
     VideoPictures pictures_;
-    ffmpeg::PacketPtr packet_;
     // An intra-only codec's packet of the current picture, written again for a repeat.
     ffmpeg::PacketPtr repeatPacket_;
+    // H.264's repeats, when the encoder's stream allows them.
+    std::optional<H264Repeats> h264Repeats_;
+    std::deque<Pending> pending_;
+    std::int64_t lastKeyFrame_ = 0;
     const AVCodec* soundCodec_ = nullptr;
     std::unique_ptr<SoundEncoder> sound_;
     // Video packets made before the sound's format is known, which the header needs.

@@ -11,6 +11,7 @@ extern "C" {
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,53 +88,71 @@ inline VideoFacts ReadVideoFacts(const std::string& path) {
     return facts;
 }
 
-// The `index`th picture of the file's first video stream (counted from 0) as 8-bit RGB; a
-// PNG file is a video of one picture.
-inline RgbImage DecodePicture(const std::string& path, std::int64_t index) {
-    InputFile file(path);
-    const int streamIndex = av_find_best_stream(file.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (streamIndex < 0) throw std::runtime_error(path + " has no pictures");
-    const AVCodecParameters& parameters = *file->streams[streamIndex]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
-    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(decoder.get(), &parameters);
-    ffmpeg::Check(avcodec_open2(decoder.get(), codec, nullptr), "cannot decode " + path);
-    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
-    ffmpeg::FramePtr frame = ffmpeg::NewFrame();
-    std::int64_t decoded = 0;
-    auto convert = [&]() {
+// The pictures of a file's first video stream one after the other, as 8-bit RGB; a PNG file
+// is a video of one picture.
+class PictureReader {
+public:
+    explicit PictureReader(const std::string& path)
+        : file_(path), packet_(ffmpeg::NewPacket()), frame_(ffmpeg::NewFrame()) {
+        streamIndex_ = av_find_best_stream(file_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (streamIndex_ < 0) throw std::runtime_error(path + " has no pictures");
+        const AVCodecParameters& parameters = *file_->streams[streamIndex_]->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+        decoder_.reset(avcodec_alloc_context3(codec));
+        avcodec_parameters_to_context(decoder_.get(), &parameters);
+        ffmpeg::Check(avcodec_open2(decoder_.get(), codec, nullptr), "cannot decode " + path);
+    }
+
+    // The next picture, or nothing after the last.
+    std::optional<RgbImage> Next() {
+        while (true) {
+            if (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) return Converted();
+            if (ended_) return std::nullopt;
+            if (av_read_frame(file_.get(), packet_.get()) < 0) {
+                ended_ = true;
+                avcodec_send_packet(decoder_.get(), nullptr);
+            } else {
+                if (packet_->stream_index == streamIndex_) avcodec_send_packet(decoder_.get(), packet_.get());
+                av_packet_unref(packet_.get());
+            }
+        }
+    }
+
+private:
+    RgbImage Converted() const {
         RgbImage image;
-        image.width = frame->width;
-        image.height = frame->height;
+        image.width = frame_->width;
+        image.height = frame_->height;
         image.pixels.resize(static_cast<std::size_t>(image.width * image.height * 3));
-        ffmpeg::Scaler scaler(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                             frame->width, frame->height, AV_PIX_FMT_RGB24,
+        ffmpeg::Scaler scaler(sws_getContext(frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                                             frame_->width, frame_->height, AV_PIX_FMT_RGB24,
                                              SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (frame->format == AV_PIX_FMT_YUV444P || frame->format == AV_PIX_FMT_YUV420P) {
+        if (frame_->format == AV_PIX_FMT_YUV444P || frame_->format == AV_PIX_FMT_YUV420P) {
             sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(SWS_CS_ITU709), 0,
                                      sws_getCoefficients(SWS_CS_ITU709), 1, 0, 1 << 16, 1 << 16);
         }
         std::uint8_t* out[] = {image.pixels.data()};
         const int pitch[] = {image.width * 3};
-        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, out, pitch);
+        sws_scale(scaler.get(), frame_->data, frame_->linesize, 0, frame_->height, out, pitch);
         return image;
-    };
-    auto receive = [&]() -> bool {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            if (decoded++ == index) return true;
-        }
-        return false;
-    };
-    while (av_read_frame(file.get(), packet.get()) >= 0) {
-        if (packet->stream_index == streamIndex) {
-            avcodec_send_packet(decoder.get(), packet.get());
-            if (receive()) return convert();
-        }
-        av_packet_unref(packet.get());
     }
-    avcodec_send_packet(decoder.get(), nullptr);
-    if (receive()) return convert();
-    throw std::runtime_error(path + " has no picture " + std::to_string(index));
+
+    InputFile file_;
+    ffmpeg::CodecContext decoder_;
+    ffmpeg::PacketPtr packet_;
+    ffmpeg::FramePtr frame_;
+    int streamIndex_ = -1;
+    bool ended_ = false;
+};
+
+// The `index`th picture of the file's first video stream, counted from 0.
+inline RgbImage DecodePicture(const std::string& path, std::int64_t index) {
+    PictureReader reader(path);
+    for (std::int64_t i = 0;; ++i) {
+        std::optional<RgbImage> picture = reader.Next();
+        if (!picture) throw std::runtime_error(path + " has no picture " + std::to_string(index));
+        if (i == index) return *std::move(picture);
+    }
 }
 
 inline std::array<int, 3> PixelAt(const RgbImage& image, int x, int y) {

@@ -6,8 +6,16 @@
 
 #include <sys/stat.h>
 
+extern "C" {
+#include <libavcodec/bsf.h>
+}
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +47,89 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     return names;
+}
+
+// One slice of an H.264 stream as FFmpeg's own header parser reads it.
+struct Slice {
+    int nalType = 0;
+    std::int64_t frameNum = 0;
+};
+
+struct H264Headers {
+    int frameNumBits = 0;
+    std::vector<Slice> slices;
+};
+
+std::vector<std::string>* traceLines = nullptr;
+
+void CollectTrace(void*, int, const char* format, va_list arguments) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    if (traceLines != nullptr) traceLines->push_back(line);
+}
+
+// The lines FFmpeg's header tracer writes for the file's video stream: "position name bits =
+// value", one a field.
+std::vector<std::string> TraceHeaders(const std::string& path) {
+    testing::InputFile file(path);
+    const int streamIndex = av_find_best_stream(file.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVBitStreamFilter* tracer = av_bsf_get_by_name("trace_headers");
+    if (streamIndex < 0 || tracer == nullptr) throw std::runtime_error("cannot trace " + path);
+    AVBSFContext* context = nullptr;
+    ffmpeg::Check(av_bsf_alloc(tracer, &context), "cannot trace " + path);
+    std::unique_ptr<AVBSFContext, void (*)(AVBSFContext*)> owned(context, [](AVBSFContext* c) { av_bsf_free(&c); });
+    ffmpeg::Check(avcodec_parameters_copy(context->par_in, file->streams[streamIndex]->codecpar), "cannot trace");
+    context->time_base_in = file->streams[streamIndex]->time_base;
+
+    std::vector<std::string> lines;
+    traceLines = &lines;
+    av_log_set_callback(CollectTrace);
+    std::unique_ptr<void, void (*)(void*)> restore(&lines, [](void*) {
+        av_log_set_callback(av_log_default_callback);
+        traceLines = nullptr;
+    });
+    ffmpeg::Check(av_bsf_init(context), "cannot trace " + path);
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    auto drain = [&] {
+        while (av_bsf_receive_packet(context, packet.get()) == 0) av_packet_unref(packet.get());
+    };
+    while (av_read_frame(file.get(), packet.get()) >= 0) {
+        if (packet->stream_index == streamIndex) {
+            ffmpeg::Check(av_bsf_send_packet(context, packet.get()), "cannot trace " + path);
+            drain();
+        }
+        av_packet_unref(packet.get());
+    }
+    ffmpeg::Check(av_bsf_send_packet(context, nullptr), "cannot trace " + path);
+    drain();
+    return lines;
+}
+
+H264Headers ReadH264Headers(const std::string& path) {
+    H264Headers headers;
+    int nalType = 0;
+    for (const std::string& line : TraceHeaders(path)) {
+        std::istringstream fields(line);
+        std::string position, name, bits, equals;
+        std::int64_t value = 0;
+        if (!(fields >> position >> name >> bits >> equals >> value) || equals != "=") continue;
+        if (name == "nal_unit_type") nalType = static_cast<int>(value);
+        if (name == "log2_max_frame_num_minus4") headers.frameNumBits = static_cast<int>(value) + 4;
+        if (name == "frame_num") headers.slices.push_back({nalType, value});
+    }
+    return headers;
+}
+
+std::vector<int> VideoPacketSizes(const std::string& path) {
+    testing::InputFile file(path);
+    const int streamIndex = av_find_best_stream(file.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    std::vector<int> sizes;
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    while (av_read_frame(file.get(), packet.get()) >= 0) {
+        if (packet->stream_index == streamIndex) sizes.push_back(packet->size);
+        av_packet_unref(packet.get());
+    }
+    return sizes;
 }
 
 class VideoWriterTest : public ::testing::Test {
@@ -113,6 +204,65 @@ TEST_F(VideoWriterTest, LosslessPicturesAreExact) {
             const RgbImage decoded = testing::DecodePicture(In("exact.mkv"), index);
             EXPECT_EQ(decoded.pixels, expected.pixels) << settings.width << " picture " << index;
         }
+    }
+}
+
+// H.264 repeats are pictures of skipped macroblocks, a few bytes each, numbered in among the
+// encoder's pictures so that FFmpeg's own parser finds every frame number where it belongs;
+// they decode as exact copies of the picture before, and key frames still come every 5 s.
+TEST_F(VideoWriterTest, RepeatsAreTinyExactCopiesInAValidStream) {
+    constexpr int kChange = 800;
+    constexpr int kLast = 810;
+    constexpr int kKeyFrameInterval = 350;
+    Frame green = RedLines();
+    green.dac[3] = 0;
+    green.dac[4] = 63;
+    for (const char* name : {"repeats.mp4", "repeats.mkv"}) {
+        {
+            VideoWriter writer(In(name), VideoSettings{320, 240, false});
+            writer.AddFrame(0, RedLines());
+            writer.AddFrame(kChange, green);  // the retraces before it repeat the first picture
+            writer.AddFrame(kLast, green);
+            writer.Finish(AudioFormat{44100, 2, 16});
+            EXPECT_EQ(writer.Frames(), kLast + 1);
+            EXPECT_EQ(writer.DistinctFrames(), 2);
+        }
+        const H264Headers headers = ReadH264Headers(In(name));
+        ASSERT_EQ(headers.slices.size(), static_cast<std::size_t>(kLast + 1)) << name;
+        ASSERT_GT(headers.frameNumBits, 0);
+        std::int64_t lastKeyFrame = 0;
+        for (std::size_t i = 0; i < headers.slices.size(); ++i) {
+            const Slice& slice = headers.slices[i];
+            if (slice.nalType == 5) {
+                EXPECT_EQ(slice.frameNum, 0) << name << " picture " << i;
+                EXPECT_LE(static_cast<std::int64_t>(i) - lastKeyFrame, kKeyFrameInterval) << name << " picture " << i;
+                lastKeyFrame = static_cast<std::int64_t>(i);
+            } else {
+                const std::int64_t expected = (headers.slices[i - 1].frameNum + 1) % (1 << headers.frameNumBits);
+                EXPECT_EQ(slice.frameNum, expected) << name << " picture " << i;
+            }
+        }
+        EXPECT_GT(lastKeyFrame, kKeyFrameInterval);
+
+        const std::vector<int> sizes = VideoPacketSizes(In(name));
+        EXPECT_GE(std::ranges::count_if(sizes, [](int size) { return size < 16; }), kLast - 10) << name;
+
+        testing::PictureReader reader(In(name));
+        std::optional<RgbImage> before = reader.Next();
+        auto columnColour = [](const RgbImage& picture) { return testing::PixelAt(picture, kRedColumn, 120); };
+        for (int index = 1; index <= kLast; ++index) {
+            std::optional<RgbImage> picture = reader.Next();
+            ASSERT_TRUE(picture) << name << " ends before picture " << index;
+            if (sizes[static_cast<std::size_t>(index)] < 16) {
+                EXPECT_EQ(picture->pixels, before->pixels) << name << " picture " << index;
+            }
+            const std::array<int, 3> colour = columnColour(*picture);
+            const int shown = index < kChange ? 0 : 1;
+            EXPECT_GT(colour[static_cast<std::size_t>(shown)], 220) << name << " picture " << index;
+            EXPECT_LT(colour[static_cast<std::size_t>(1 - shown)], 35) << name << " picture " << index;
+            before = std::move(picture);
+        }
+        EXPECT_FALSE(reader.Next()) << name;
     }
 }
 
