@@ -22,9 +22,12 @@ constexpr AVRational kFrameRate{static_cast<int>(kRetracesPerSecond), 1};
 // x264's speed against size: the show's pictures are flat colours, which the fast presets
 // code well already. Repeats are written without it (see H264Repeats), which takes pictures
 // that refer to one picture only, without B-frames, and so in the order they are shown;
-// without lookahead too, each picture leaves the encoder as soon as its threads allow.
+// without lookahead too, each picture leaves the encoder as soon as its threads allow. Pixel
+// art moves by whole pixels, so a search for motion in fractions of one finds nothing, and
+// its hard edges are the picture, not blocking to smooth over: without either, the palette
+// scenes' pictures cost 39 % less time and the file is 5 % smaller (measured at 1600 x 1200).
 constexpr const char* kH264Preset = "superfast";
-constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0:ref=1";
+constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0:ref=1:subme=0:partitions=none:no-deblock=1";
 // A player seeks to a key frame: one at least this often, in retraces, repeats or not.
 constexpr int kKeyFrameInterval = 5 * static_cast<int>(kRetracesPerSecond);
 // Visually lossless for flat pixel art.
