@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "MixMeasures.h"
 #include "WavSamples.h"
 #include "data/music/Score.h"
+#include "tools/MixMeasures.h"
 
 namespace {
 
-using zavro::bench::FrameSpan;
-using zavro::bench::MixMeasures;
+using zavro::FrameSpan;
+using zavro::MixMeasures;
 
 // A bar line that more than 12 dB of level falls away behind, for more than 20 ms.
 constexpr double kDropoutMs = 20;
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     try {
         const zavro::bench::WavSamples wav = zavro::bench::ReadWav(wavPath);
         const zavro::data::Score score = zavro::data::ParseScore(ReadText(scorePath));
-        const MixMeasures mix(wav);
+        const MixMeasures mix(wav.rate, wav.channels);
         const std::size_t start = startSeconds ? static_cast<std::size_t>(*startSeconds * wav.rate) : FirstSound(wav);
         std::printf("%s: %.2f s, the music from %.3f s; sections of %s\n", wavPath.c_str(),
                     static_cast<double>(wav.Frames()) / wav.rate, static_cast<double>(start) / wav.rate,

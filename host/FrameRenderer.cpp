@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 
-#include "host/PaletteLookup.h"
 #include "port/BiosTables.h"
 
 namespace zavro {
@@ -16,16 +15,6 @@ constexpr int kTextHeightPixels = kTextRows * kCellHeight;
 
 // A text colour 0..15 is shown through these DAC entries.
 constexpr std::array<int, 16> kTextColorEntries = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-ColorTable XrgbPalette(const Frame& frame) {
-    ColorTable palette{};
-    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
-        palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
-                         (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
-                         std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 2])};
-    }
-    return palette;
-}
 
 // The ninth pixel column of a cell repeats the eighth for the line-drawing characters, so
 // their lines join up, and is blank for everything else.
@@ -65,6 +54,16 @@ void RenderText(const Frame& frame, const ColorTable& palette, std::uint32_t* ou
 }
 
 }  // namespace
+
+ColorTable XrgbPalette(const Frame& frame) {
+    ColorTable palette{};
+    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
+        palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
+                         (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
+                         std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 2])};
+    }
+    return palette;
+}
 
 int RenderedWidth(Screen screen) { return screen == Screen::Graphics ? 320 : kTextWidthPixels; }
 int RenderedHeight(Screen screen) { return screen == Screen::Graphics ? 200 : kTextHeightPixels; }

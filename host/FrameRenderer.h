@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/PaletteLookup.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -25,6 +26,9 @@ int RenderedHeight(Screen screen);
 constexpr std::uint8_t ExpandComponent(std::uint8_t value) {
     return static_cast<std::uint8_t>((value << 2) | (value >> 4));
 }
+
+// The frame's 256 DAC entries as 32-bit 0x00RRGGBB colours.
+ColorTable XrgbPalette(const Frame& frame);
 
 // Renders into `image`, reusing its storage.
 void RenderFrame(const Frame& frame, RgbImage& image);

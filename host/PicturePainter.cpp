@@ -1,7 +1,6 @@
 #include "host/PicturePainter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "host/FrameRenderer.h"
@@ -37,16 +36,6 @@ void MixRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t 
     for (int i = 0; i < bytes; ++i) {
         mixed[i] = static_cast<std::uint8_t>((from[i] * keep + to[i] * take) >> 8);
     }
-}
-
-std::array<std::uint32_t, 256> XrgbPalette(const Frame& frame) {
-    std::array<std::uint32_t, 256> palette{};
-    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
-        palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
-                         (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
-                         std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 2])};
-    }
-    return palette;
 }
 
 // One source row repeated `kRepeat` times per pixel: the common whole factors get loops of

@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "WavSamples.h"
-
-namespace zavro::bench {
+namespace zavro {
 
 // Frames [begin, end) of the mix.
 struct FrameSpan {
@@ -31,8 +29,9 @@ struct LevelDip {
 
 class MixMeasures {
 public:
-    // A stereo mix (a mono one is measured as both sides at once).
-    explicit MixMeasures(const WavSamples& wav);
+    // A stereo mix at `rate` frames a second, one vector of -1 to 1 samples a channel (a mono
+    // one is measured as both sides at once).
+    MixMeasures(int rate, std::vector<std::vector<double>> channels);
 
     int Rate() const { return rate_; }
     std::size_t Frames() const { return frames_; }
@@ -62,4 +61,4 @@ private:
     std::vector<double> envelope_;  // mean square of every 5 ms
 };
 
-}  // namespace zavro::bench
+}  // namespace zavro

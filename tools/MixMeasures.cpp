@@ -1,12 +1,13 @@
-#include "MixMeasures.h"
+#include "tools/MixMeasures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
-namespace zavro::bench {
+namespace zavro {
 namespace {
 
 constexpr double kSilenceDb = -70;
@@ -72,11 +73,11 @@ void Fft(std::vector<std::complex<double>>& data) {
 
 }  // namespace
 
-MixMeasures::MixMeasures(const WavSamples& wav)
-    : rate_(wav.rate),
-      frames_(wav.Frames()),
-      channels_(wav.channels),
-      envelopeStep_(static_cast<std::size_t>(wav.rate / 200)) {
+MixMeasures::MixMeasures(int rate, std::vector<std::vector<double>> channels)
+    : rate_(rate),
+      frames_(channels.empty() ? 0 : channels.front().size()),
+      channels_(std::move(channels)),
+      envelopeStep_(static_cast<std::size_t>(rate / 200)) {
     if (channels_.empty() || rate_ <= 0) throw std::invalid_argument("no samples to measure");
     for (const auto& channel : channels_) weighted_.push_back(KWeighted(channel, rate_));
     for (std::size_t at = 0; at + envelopeStep_ <= frames_; at += envelopeStep_) {
@@ -232,4 +233,4 @@ LevelDip MixMeasures::DipAfter(std::size_t frame) const {
     return dip;
 }
 
-}  // namespace zavro::bench
+}  // namespace zavro
