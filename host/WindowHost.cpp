@@ -305,13 +305,15 @@ struct WindowHost::Impl {
         stopSignalled.store(true);
         WakeWindow();
     }};
-    // Outlives the sound device and the pacer, which hand it what plays.
-    WindowRecording recording{std::cerr};
     SdlAudioOutput audio;
     WindowAudio windowAudio;
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
     std::optional<WindowScreen> screen;
+    // Completes its files while the window is still open: with the window gone and SDL up
+    // for as long as that takes, SDL 2.26 was seen to send a wake-up to the window it had
+    // destroyed, an X error that ends the program before the files are complete.
+    WindowRecording recording{std::cerr};
     ShowInbox inbox;
     FrameMailbox mailbox;
     // The frame last shown, the mailbox's until it hands over a newer one.

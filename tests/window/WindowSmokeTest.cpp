@@ -295,14 +295,17 @@ public:
         return shot;
     }
 
-    // A key pressed and let go on the window, as the keyboard sends it.
+    // A key pressed and let go on the window, as the keyboard sends it. Each event has a time
+    // of its own, a second after the one before: a release and a press of the same key at the
+    // same time are what the keyboard's auto-repeat sends.
     void TypeKey(Window window, KeySym symbol) {
         for (const int type : {KeyPress, KeyRelease}) {
             XEvent event{};
             event.xkey.type = type;
             event.xkey.window = window;
             event.xkey.root = DefaultRootWindow(display_);
-            event.xkey.time = CurrentTime;
+            keyTime_ += 1000;
+            event.xkey.time = keyTime_;
             event.xkey.same_screen = True;
             event.xkey.keycode = XKeysymToKeycode(display_, symbol);
             XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
@@ -325,6 +328,7 @@ public:
 
 private:
     Display* display_;
+    Time keyTime_ = CurrentTime;
 };
 
 // Polls `attempt` until it succeeds or `limit` has passed.
