@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,7 @@ bool VideoRecording::AddFrame(std::int64_t index, const FrameSource& display) {
     {
         const std::lock_guard lock(mutex_);
         if (ended_ || stopped_.load()) return false;
-        if (freeFrames_.empty()) {
+        if (freeFrames_.empty() || FarBehind(index)) {
             ++framesLeftOut_;
             return false;
         }
@@ -106,6 +107,12 @@ void VideoRecording::End(std::int64_t lastIndex) {
         lastIndex_ = lastIndex;
     }
     queued_.notify_one();
+}
+
+bool VideoRecording::FarBehind(std::int64_t index) const {
+    const auto oldest =
+        std::find_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
+    return oldest != queue_.end() && index - oldest->index > capacity_.lagRetraces;
 }
 
 bool VideoRecording::Take(Item& item) {

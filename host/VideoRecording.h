@@ -27,14 +27,19 @@ namespace zavro {
 class VideoRecording {
 public:
     // What the queue holds at most: pictures (each a Frame, some 70 kB, all made at the start)
-    // and blocks of sound.
+    // and blocks of sound; and how far, in retraces, a new picture may lie ahead of the oldest
+    // one waiting. The encoder codes every retrace between two pictures all the same, as a
+    // repeat, so while it is behind, pictures are left out before the sound, which costs it
+    // next to nothing, has to be. An encoder slower than the show on the whole falls ever
+    // further behind, whatever is left out, and the file's end waits for it.
     struct Capacity {
         std::size_t frames = 0;
         std::size_t soundBlocks = 0;
+        std::int64_t lagRetraces = 70;
     };
-    // A second of changing pictures, and the sound of a second rendered a retrace at a time,
-    // with room for the odd extra block.
-    static constexpr Capacity kDefaultCapacity{70, 280};
+    // A second of changing pictures, and the sound of four seconds rendered a retrace at a
+    // time: sound is left out only when the pictures are far behind.
+    static constexpr Capacity kDefaultCapacity{70, 280, 70};
 
     // Starts the encoder's thread, which creates the file at `path`. Throws only when the
     // thread or the queue cannot be made; a file that cannot be written is said on `messages`
@@ -76,6 +81,7 @@ private:
     void Encode(const VideoSettings& settings);
     void EncodeQueued(VideoWriter& writer);
     bool Take(Item& item);
+    bool FarBehind(std::int64_t index) const;
     void Recycle(Item& item);
     void SayOnceWhenBehind();
     void Say(const std::string& line);

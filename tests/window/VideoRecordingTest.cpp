@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kRetraces = 140;  // two seconds
 
+// The suites hand over two seconds in a moment: what the encoder lags by then says nothing.
+constexpr VideoRecording::Capacity kRoomForAll{70, 280, kRetraces};
+
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -52,7 +55,7 @@ TEST(VideoRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
     {
-        VideoRecording recording(path, VideoSettings{}, messages);
+        VideoRecording recording(path, VideoSettings{}, messages, kRoomForAll);
         testing::SyntheticDisplay display;
         for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
             if (retrace % 20 == 0 && retrace < 130) {
@@ -81,7 +84,7 @@ TEST(VideoRecording, AFullQueueLeavesOutRatherThanWaits) {
     int picturesLeftOut = 0;
     int soundLeftOut = 0;
     {
-        VideoRecording recording(path, VideoSettings{}, messages, {2, 2});
+        VideoRecording recording(path, VideoSettings{}, messages, {2, 2, kRetraces});
         testing::SyntheticDisplay display;
         for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
             display.Show(static_cast<std::uint8_t>(retrace));
@@ -101,6 +104,31 @@ TEST(VideoRecording, AFullQueueLeavesOutRatherThanWaits) {
               "zavro: recording saved to " +
                   path.string() + " (2.0 s; left out as the encoder fell behind: " + std::to_string(picturesLeftOut) +
                   " pictures, " + std::to_string(soundLeftOut) + " blocks of sound)\n");
+    ExpectTwoSecondsInStep(path);
+}
+
+// The encoder falls more than the lag behind while the queue has room to spare: pictures are
+// left out, the sound is not, and the video keeps its length.
+TEST(VideoRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "run.mp4";
+    std::ostringstream messages;
+    int picturesLeftOut = 0;
+    {
+        VideoRecording recording(path, VideoSettings{}, messages, {70, 280, 10});
+        testing::SyntheticDisplay display;
+        for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
+            display.Show(static_cast<std::uint8_t>(retrace));
+            if (!recording.AddFrame(retrace, display)) ++picturesLeftOut;
+            EXPECT_TRUE(recording.AddSound(testing::kRecordedFormat,
+                                           RetraceRender::FramesDueBy(retrace, testing::kRecordedFormat.rate),
+                                           testing::SoundOfRetraces(retrace, retrace + 1)));
+        }
+        recording.End(kRetraces - 1);
+    }
+    ASSERT_GT(picturesLeftOut, 0);
+    EXPECT_NE(messages.str().find(std::to_string(picturesLeftOut) + " pictures, 0 blocks of sound)"), std::string::npos)
+        << messages.str();
     ExpectTwoSecondsInStep(path);
 }
 

@@ -60,6 +60,8 @@ protected:
     testing::TemporaryFolder home_;
     ScopedVariable home{"HOME", home_.Path().string()};
     ScopedVariable configHome{"XDG_CONFIG_HOME", (home_.Path() / ".config").string()};
+    // The suites hand over seconds in a moment: what the encoder lags by then says nothing.
+    static constexpr VideoRecording::Capacity kRoomForAll{70, 280, 1000};
     std::ostringstream messages;
     testing::SyntheticDisplay display;
 };
@@ -73,7 +75,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
     constexpr std::int64_t kStart = 100;
     constexpr std::int64_t kEnd = 240;  // two seconds later
     {
-        WindowRecording recording(messages);
+        WindowRecording recording(messages, kRoomForAll);
         display.Show(1);
         recording.AtRetrace(kStart - 1, display);
         RenderSound(recording, kStart - 5, kStart);
@@ -119,7 +121,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
 // second, takes a name of its own.
 TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
     {
-        WindowRecording recording(messages);
+        WindowRecording recording(messages, kRoomForAll);
         for (std::int64_t start : {0, 10, 20}) {
             recording.Toggle();
             display.Show(static_cast<std::uint8_t>(start));
@@ -137,7 +139,7 @@ TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
 TEST_F(WindowRecordingTest, AnEncoderErrorEndsTheRecordingAndTheWindowHearsOfIt) {
     fs::create_directory(home_.Path() / ".config");
     std::ofstream(home_.Path() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
-    WindowRecording recording(messages);
+    WindowRecording recording(messages, kRoomForAll);
     recording.Toggle();
     EXPECT_TRUE(recording.Recording());
     EXPECT_TRUE(testing::Eventually([&] { return recording.Poll(); })) << messages.str();
