@@ -310,9 +310,9 @@ struct WindowHost::Impl {
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
     std::optional<WindowScreen> screen;
-    // Completes its files while the window is still open: with the window gone and SDL up
-    // for as long as that takes, SDL 2.26 was seen to send a wake-up to the window it had
-    // destroyed, an X error that ends the program before the files are complete.
+    // Completes its files while the window is still open: with the window destroyed and SDL
+    // still up for as long as that takes, the program was seen to end on an X error naming
+    // the destroyed window (BadWindow in a SendEvent), before the files were complete.
     WindowRecording recording{std::cerr};
     ShowInbox inbox;
     FrameMailbox mailbox;
