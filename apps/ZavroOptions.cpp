@@ -20,6 +20,8 @@ constexpr const char* kFooter =
     "  F11 or Alt+Enter    full screen or back to the window\n"
     "  F12                 save a screenshot (PNG at the window's picture size) in your\n"
     "                      pictures folder\n"
+    "  F9                  start recording a video of what plays (MP4, 1600x1200, with\n"
+    "                      its sound) in your pictures folder; F9 again stops and saves\n"
     "  Ctrl+C              end the program (as does Ctrl+C in the terminal)\n"
     "Closing the window ends the program as well.\n"
     "\n"

@@ -58,6 +58,8 @@ WindowCommand WindowCommandFor(const KeyPress& press) {
         command = WindowCommand::ToggleMute;
     } else if (press.keycode == SDLK_F12 && plain) {
         command = WindowCommand::Screenshot;
+    } else if (press.keycode == SDLK_F9 && plain) {
+        command = WindowCommand::ToggleRecording;
     }
     return command != WindowCommand::None && press.repeat ? WindowCommand::Ignore : command;
 }

@@ -23,11 +23,12 @@ struct KeyPress {
 
 // What a press means to the window itself rather than to the show: None leaves it to the
 // show; Ignore is the window's own key held down, which must not repeat its command.
-enum class WindowCommand { None, Ignore, ToggleFullscreen, TogglePause, ToggleMute, Screenshot, Quit };
+enum class WindowCommand { None, Ignore, ToggleFullscreen, TogglePause, ToggleMute, Screenshot, ToggleRecording, Quit };
 
 // Alt+Enter and F11 toggle fullscreen; Pause and P pause, M mutes, as in video players; F12
-// takes a screenshot, as in many games; Ctrl+C ends the program, as it does in a terminal.
-// The window keeps these keys: the show never sees them.
+// takes a screenshot, as in many games; F9 starts and stops a video recording, as in the
+// common game recorders (F10 is the menu key of many desktop programs); Ctrl+C ends the
+// program, as it does in a terminal. The window keeps these keys: the show never sees them.
 WindowCommand WindowCommandFor(const KeyPress& press);
 
 // Whether the window system also sends the press as typed text, which then belongs to the

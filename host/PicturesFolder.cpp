@@ -1,8 +1,11 @@
 #include "host/PicturesFolder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 namespace zavro {
 namespace {
@@ -50,15 +53,26 @@ fs::path PicturesFolder() {
     return PicturesFolder(home != nullptr ? home : "", configHome != nullptr ? configHome : "");
 }
 
-fs::path NewPictureName(const fs::path& folder, const std::tm& localTime, const std::string& extension) {
+fs::path NewPictureName(const fs::path& folder, const std::tm& localTime, const std::string& extension,
+                        const std::vector<fs::path>& inUse) {
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "zavro-%Y-%m-%d-%H%M%S", &localTime);
-    std::error_code error;
+    const auto taken = [&inUse](const fs::path& candidate) {
+        std::error_code error;
+        return fs::exists(candidate, error) || std::find(inUse.begin(), inUse.end(), candidate) != inUse.end();
+    };
     fs::path candidate = folder / (std::string(stamp) + extension);
-    for (int number = 2; fs::exists(candidate, error); ++number) {
+    for (int number = 2; taken(candidate); ++number) {
         candidate = folder / (std::string(stamp) + "-" + std::to_string(number) + extension);
     }
     return candidate;
+}
+
+fs::path NewCaptureName(const std::string& extension, const std::vector<fs::path>& inUse) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) throw std::runtime_error("cannot read the time of day");
+    return NewPictureName(PicturesFolder(), local, extension, inUse);
 }
 
 }  // namespace zavro

@@ -21,6 +21,7 @@ void RetracePacer::HoldWhilePaused() {
 void RetracePacer::HandOver() {
     handedOver_ = retrace_;
     if (display_ == nullptr) return;
+    if (retraceObserver_) retraceObserver_(retrace_, *display_);
     // A display that has not changed since the last frame needs neither copying nor showing
     // again: long pauses of the show cost next to nothing.
     const std::uint64_t changes = display_->DisplayChangeCount();

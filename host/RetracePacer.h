@@ -25,6 +25,11 @@ public:
 
     // The moment of retrace 0; called before the show starts.
     void Start(Clock::time_point start) { grid_ = RetraceGrid(start); }
+    // Called on the show thread at every retrace whose frame is handed over, with the display,
+    // changed or not; a recording of what plays watches here.
+    using RetraceObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
+    void SetRetraceObserver(RetraceObserver observer) { retraceObserver_ = std::move(observer); }
+
     // The display whose frames are handed over; nullptr when the show has none attached.
     void Attach(const FrameSource* display) {
         display_ = display;
@@ -56,6 +61,7 @@ private:
     ShowInbox& inbox_;
     FrameMailbox& mailbox_;
     std::function<void()> frameReady_;
+    RetraceObserver retraceObserver_;
     const FrameSource* display_ = nullptr;
     RetraceGrid grid_{Clock::now()};
     std::int64_t retrace_ = 0;

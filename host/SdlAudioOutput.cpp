@@ -111,7 +111,10 @@ void SdlAudioOutput::AdvanceTo(std::int64_t retrace) {
     retrace_ = retrace;
     const std::lock_guard lock(mutex_);
     if (!running_) return;
-    render_.RenderTo(retrace, [this](std::int64_t, std::span<const std::int16_t> samples) { queue_.Push(samples); });
+    render_.RenderTo(retrace, [this](std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+        queue_.Push(samples);
+        if (listener_) listener_(format_, firstFrame, samples);
+    });
 }
 
 bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {

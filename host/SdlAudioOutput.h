@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "host/PlayoutQueue.h"
@@ -48,6 +50,12 @@ public:
     // Where to say, in a line each, the device's rate, buffer and latency when it opens, and
     // how closely the sound kept to the show's clock when it closes; nullptr for nowhere.
     void SetReport(std::ostream* report) { report_ = report; }
+
+    // Hears, on the show thread, every block of sound as it is queued for the device:
+    // `firstFrame` counts frames at `format.rate` from retrace 0. Call it before the show starts.
+    using Listener =
+        std::function<void(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples)>;
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
 
     // SDL reported the device `removed` gone. When it is this output's, it is closed, so
     // nothing is left pulling from the source, and the calls that follow do nothing until the
@@ -89,6 +97,7 @@ private:
     std::vector<std::int16_t> scratch_;  // the device thread's alone
     std::atomic<bool> silenced_{false};
     std::ostream* report_ = nullptr;
+    Listener listener_;
 };
 
 }  // namespace zavro

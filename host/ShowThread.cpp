@@ -1,34 +1,19 @@
 #include "host/ShowThread.h"
 
-#include <pthread.h>
-
 #include "host/StopSignals.h"
 
 namespace zavro {
 
-ShowThread::ShowThread(std::function<void()> body, std::function<void()> afterEnd) {
-    sigset_t stopSignals;
-    sigset_t previous;
-    sigemptyset(&stopSignals);
-    for (const int signal : StopSignals::kSignals) sigaddset(&stopSignals, signal);
-    // A new thread starts with its maker's mask.
-    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-    try {
-        thread_ = std::thread([this, body = std::move(body), afterEnd = std::move(afterEnd)] {
-            body();
-            {
-                const std::lock_guard lock(mutex_);
-                ended_.store(true);
-            }
-            endedChanged_.notify_all();
-            afterEnd();
-        });
-    } catch (...) {
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        throw;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
+ShowThread::ShowThread(std::function<void()> body, std::function<void()> afterEnd)
+    : thread_(StartThreadWithoutStopSignals([this, body = std::move(body), afterEnd = std::move(afterEnd)] {
+          body();
+          {
+              const std::lock_guard lock(mutex_);
+              ended_.store(true);
+          }
+          endedChanged_.notify_all();
+          afterEnd();
+      })) {}
 
 ShowThread::~ShowThread() { thread_.join(); }
 

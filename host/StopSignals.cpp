@@ -1,6 +1,7 @@
 #include "host/StopSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -91,6 +92,23 @@ void StopSignals::Watch() const {
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0 || byte == kEndWatch || ending_.load()) return;
         onStop_();
+    }
+}
+
+std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
+    sigset_t stopSignals;
+    sigset_t previous;
+    sigemptyset(&stopSignals);
+    for (const int signal : StopSignals::kSignals) sigaddset(&stopSignals, signal);
+    // A new thread starts with its maker's mask.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    try {
+        std::thread thread(std::move(body));
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return thread;
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        throw;
     }
 }
 

@@ -39,4 +39,8 @@ private:
     std::thread watcher_;
 };
 
+// Starts `body` on a new thread with the stop signals blocked: they reach the StopSignals
+// object's own thread, and never cut short a system call of the body's.
+std::thread StartThreadWithoutStopSignals(std::function<void()> body);
+
 }  // namespace zavro

@@ -1,8 +1,5 @@
 #include "host/WindowCapture.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "host/FrameRenderer.h"
 #include "host/PicturesFolder.h"
 #include "host/PngWriter.h"
@@ -21,10 +18,7 @@ std::string TakeScreenshot(const Frame& frame, int width, int height) {
     RgbImage picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
     ScaleSharp({shown.pixels.data(), shown.width, shown.height, shown.width * 3},
                {picture.pixels.data(), width, height, width * 3}, 3);
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string path = NewPictureName(PicturesFolder(), local, ".png").string();
+    const std::string path = NewCaptureName(".png").string();
     WritePng(path, picture);
     return "screenshot saved to " + path;
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "host/StopSignals.h"
 #include "host/WindowAudio.h"
 #include "host/WindowCapture.h"
+#include "host/WindowRecording.h"
 #include "host/WindowScreen.h"
 
 namespace zavro {
@@ -99,6 +101,13 @@ struct WindowHost::Impl {
           muted(options.muted) {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
+        pacer.SetRetraceObserver([this](std::int64_t retrace, const FrameSource& shownDisplay) {
+            recording.AtRetrace(retrace, shownDisplay);
+        });
+        audio.SetListener(
+            [this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+                recording.SoundRendered(format, firstFrame, samples);
+            });
     }
 
     // Opens the window, while the show runs its first retraces.
@@ -197,6 +206,10 @@ struct WindowHost::Impl {
                 ShowState();
                 return UserEnd::None;
             case WindowCommand::Screenshot: SaveScreenshot(); return UserEnd::None;
+            case WindowCommand::ToggleRecording:
+                recording.Toggle();
+                ShowState();
+                return UserEnd::None;
             case WindowCommand::Ignore: return UserEnd::None;
             case WindowCommand::None: break;
         }
@@ -205,7 +218,12 @@ struct WindowHost::Impl {
     }
 
     void ShowState() {
-        screen->ShowStateInTitle(paused && muted ? "paused, muted" : paused ? "paused" : muted ? "muted" : "");
+        std::string state;
+        for (const auto& [on, word] :
+             {std::pair{recording.Recording(), "recording"}, {paused, "paused"}, {muted, "muted"}}) {
+            if (on) state += (state.empty() ? "" : ", ") + std::string(word);
+        }
+        screen->ShowStateInTitle(state);
     }
 
     // The pointer goes out of the picture's way once it rests, as in video players.
@@ -244,6 +262,7 @@ struct WindowHost::Impl {
                 } while (SDL_PollEvent(&event) != 0);
             }
             HidePointerAtRest();
+            if (recording.Poll()) ShowState();
             screen->FitToFrame();
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen->Show(*frame);
@@ -291,6 +310,10 @@ struct WindowHost::Impl {
     // Watches from when the window is open until after it has closed.
     DisplayLoss displayLoss{audio};
     std::optional<WindowScreen> screen;
+    // Completes its files while the window is still open: with the window destroyed and SDL
+    // still up for as long as that takes, the program was seen to end on an X error naming
+    // the destroyed window (BadWindow in a SendEvent), before the files were complete.
+    WindowRecording recording{std::cerr};
     ShowInbox inbox;
     FrameMailbox mailbox;
     // The frame last shown, the mailbox's until it hands over a newer one.

@@ -103,6 +103,11 @@ TEST(KeyMapping, WindowKeysStayWithTheWindow) {
         {{SDLK_SPACE, KMOD_NONE, false}, WindowCommand::None},
         {{SDLK_F12, KMOD_NONE, false}, WindowCommand::Screenshot},
         {{SDLK_F12, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_F9, KMOD_NONE, false}, WindowCommand::ToggleRecording},
+        {{SDLK_F9, KMOD_NUM, false}, WindowCommand::ToggleRecording},
+        {{SDLK_F9, KMOD_NONE, true}, WindowCommand::Ignore},
+        {{SDLK_F9, KMOD_LALT, false}, WindowCommand::None},
+        {{SDLK_F10, KMOD_NONE, false}, WindowCommand::None},
     };
     for (const auto& [press, command] : cases) {
         EXPECT_EQ(WindowCommandFor(press), command) << press.keycode << " with " << press.modifiers;

@@ -56,6 +56,9 @@ TEST(PicturesFolderTest, NamesCarryTheDateAndTimeAndNeverReplaceAFile) {
     EXPECT_EQ(first, folder.Path() / "zavro-2026-12-03-090507.png");
     std::ofstream(first) << "taken";
     EXPECT_EQ(NewPictureName(folder.Path(), time, ".png"), folder.Path() / "zavro-2026-12-03-090507-2.png");
+    // A video still being written has no file under its name yet, and keeps the name all the same.
+    EXPECT_EQ(NewPictureName(folder.Path(), time, ".mp4", {folder.Path() / "zavro-2026-12-03-090507.mp4"}),
+              folder.Path() / "zavro-2026-12-03-090507-2.mp4");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Runs the real zavro program on an X server of its own (Xvfb), looks at its window and ends
 // it the ways a user does. Every wait is bounded.
 
-// GoogleTest first: Xlib's macros (None, Bool, Status) would clash with its names.
+// GoogleTest and FFmpeg first: Xlib's macros (None, Bool, Status) would clash with their names.
 #include "tests/TestSupport.h"
+#include "tests/tools/VideoFile.h"
 #include "tests/window/ChildEnd.h"
 
 #include <X11/Xlib.h>
@@ -294,14 +295,17 @@ public:
         return shot;
     }
 
-    // A key pressed and let go on the window, as the keyboard sends it.
+    // A key pressed and let go on the window, as the keyboard sends it. Each event has a time
+    // of its own, a second after the one before: a release and a press of the same key at the
+    // same time are what the keyboard's auto-repeat sends.
     void TypeKey(Window window, KeySym symbol) {
         for (const int type : {KeyPress, KeyRelease}) {
             XEvent event{};
             event.xkey.type = type;
             event.xkey.window = window;
             event.xkey.root = DefaultRootWindow(display_);
-            event.xkey.time = CurrentTime;
+            keyTime_ += 1000;
+            event.xkey.time = keyTime_;
             event.xkey.same_screen = True;
             event.xkey.keycode = XKeysymToKeycode(display_, symbol);
             XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
@@ -324,6 +328,7 @@ public:
 
 private:
     Display* display_;
+    Time keyTime_ = CurrentTime;
 };
 
 // Polls `attempt` until it succeeds or `limit` has passed.
@@ -371,17 +376,20 @@ protected:
     }
 
     // The music, once it plays, goes to MusicPath() through SDL's disk driver: there is no
-    // sound card to hear it on. `audioDriver` chooses another of SDL's drivers.
+    // sound card to hear it on. `audioDriver` chooses another of SDL's drivers; `environment`
+    // changes more of the program's environment, as Child takes it.
     void StartZavro(const std::string& display, const std::vector<std::string>& options = {},
-                    const std::string& audioDriver = "disk") {
+                    const std::string& audioDriver = "disk", const std::vector<std::string>& environment = {}) {
         std::vector<std::string> arguments{testing::BinDirectory() + "/zavro"};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        zavro_.emplace(arguments,
-                       std::vector<std::string>{
-                           "DISPLAY=" + display, "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-                           "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
-                           "SDL_AUDIODRIVER=" + audioDriver, "SDL_DISKAUDIOFILE=" + MusicPath()},
-                       OutputPath());
+        std::vector<std::string> changes{"DISPLAY=" + display,
+                                         "WAYLAND_DISPLAY",
+                                         "XDG_RUNTIME_DIR",
+                                         "LSAN_OPTIONS=print_suppressions=0:suppressions=" + LibraryLeaksFile(),
+                                         "SDL_AUDIODRIVER=" + audioDriver,
+                                         "SDL_DISKAUDIOFILE=" + MusicPath()};
+        changes.insert(changes.end(), environment.begin(), environment.end());
+        zavro_.emplace(arguments, changes, OutputPath());
     }
 
     std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
@@ -615,6 +623,54 @@ TEST_F(WindowSmokeTest, PauseAndMuteKeysShowInTheTitle) {
         window = *retitled;
     }
     ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+}
+
+// F9 records what plays into the pictures folder: once stopped by the key, once cut short by
+// closing the window. Both files are complete under their own names, with nothing left
+// beside them, and each is said where it goes and when it is saved.
+TEST_F(WindowSmokeTest, TheRecordKeyRecordsWhatPlaysIntoThePicturesFolder) {
+    const std::filesystem::path home = std::filesystem::path(scratch_.Path()) / "home";
+    const std::filesystem::path pictures = home / "Pictures";
+    std::filesystem::create_directories(pictures);
+    StartZavro(display_->Name(), {}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+    Window window = AwaitWindow();
+    const auto pressFor = [&](const std::string& title) {
+        connection_->TypeKey(window, XK_F9);
+        const auto retitled = PollFor<Window>(10s, [&] { return connection_->FindWindow(title); });
+        if (!retitled)
+            throw std::runtime_error("no title " + title + "; the program said: " + ReadWholeFile(OutputPath()));
+        window = *retitled;
+    };
+    pressFor("ZAVRO (recording)");
+    std::this_thread::sleep_for(1s);
+    pressFor("ZAVRO");
+    pressFor("ZAVRO (recording)");
+    std::this_thread::sleep_for(500ms);
+    connection_->AskToClose(window);
+    const auto status = zavro_->WaitForEnd(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+    const std::string output = ReadWholeFile(OutputPath());
+    std::vector<std::filesystem::path> videos;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) videos.push_back(entry.path());
+    std::sort(videos.begin(), videos.end());
+    ASSERT_EQ(videos.size(), 2u) << output;
+    for (const std::filesystem::path& video : videos) {
+        SCOPED_TRACE(video.filename().string());
+        EXPECT_TRUE(video.filename().string().starts_with("zavro-") && video.extension() == ".mp4");
+        EXPECT_NE(output.find("zavro: recording to " + video.string() + "\n"), std::string::npos) << output;
+        EXPECT_NE(output.find("zavro: recording saved to " + video.string() + " ("), std::string::npos) << output;
+        const testing::VideoFacts facts = testing::ReadVideoFacts(video.string());
+        EXPECT_EQ(facts.video.codec, "h264");
+        EXPECT_EQ(av_cmp_q(facts.video.frameRate, AVRational{70, 1}), 0);
+        // A third of a second at least, whatever the machine's load did to the key's timing.
+        EXPECT_GT(facts.video.packets, 23);
+        ASSERT_TRUE(facts.hasSound);
+        const double audioFrame = facts.sound.frameSize / static_cast<double>(facts.sound.sampleRate);
+        EXPECT_NEAR(facts.sound.end, facts.video.end, audioFrame);
+    }
 }
 
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
