@@ -6,6 +6,7 @@ include(cmake/Icon.cmake)
 set(ZAVRO_APP_ID org.zavro.zavro)
 
 install(TARGETS zavro zavro-record RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS zavro_video_recording LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/zavro")
 
 # ZAVRO.001 to ZAVRO.018 (the numbers 1001 to 1018 without their leading 1), and the
 # information file the closing text sends the viewer to.
@@ -51,7 +52,8 @@ include(CPack)
 if(ZAVRO_TESTS)
   add_test(NAME InstallTest
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/InstallTest.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}"
-      "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}" "${CMAKE_INSTALL_MANDIR}" "${ZAVRO_APP_ID}")
+      "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_DATADIR}" "${CMAKE_INSTALL_MANDIR}" "${ZAVRO_APP_ID}"
+      "${ZAVRO_INSTALL_MODULES_FROM_BIN}")
   set_tests_properties(InstallTest PROPERTIES TIMEOUT 300 LABELS install)
   add_test(NAME DebPackageTest
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/DebPackageTest.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_CPACK_COMMAND}"

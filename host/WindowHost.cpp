@@ -27,6 +27,7 @@
 #include "host/StopSignals.h"
 #include "host/WindowAudio.h"
 #include "host/WindowCapture.h"
+#include "host/RecordingModule.h"
 #include "host/WindowRecording.h"
 #include "host/WindowScreen.h"
 
@@ -313,7 +314,7 @@ struct WindowHost::Impl {
     // Completes its files while the window is still open: with the window destroyed and SDL
     // still up for as long as that takes, the program was seen to end on an X error naming
     // the destroyed window (BadWindow in a SendEvent), before the files were complete.
-    WindowRecording recording{std::cerr};
+    WindowRecording recording{std::cerr, RecordingFromModule()};
     ShowInbox inbox;
     FrameMailbox mailbox;
     // The frame last shown, the mailbox's until it hands over a newer one.

@@ -10,8 +10,8 @@
 
 namespace zavro {
 
-WindowRecording::WindowRecording(std::ostream& messages, VideoRecording::Capacity capacity)
-    : messages_(messages), capacity_(capacity) {}
+WindowRecording::WindowRecording(std::ostream& messages, StartVideoRecording start, VideoRecording::Capacity capacity)
+    : messages_(messages), start_(std::move(start)), capacity_(capacity) {}
 
 WindowRecording::~WindowRecording() {
     EndCurrent();
@@ -39,7 +39,7 @@ void WindowRecording::Start() {
         for (const auto& recording : ending_) inUse.push_back(recording->Path());
         const std::filesystem::path path = NewCaptureName(".mp4", inUse);
         messages_ << ("zavro: recording to " + path.string() + "\n") << std::flush;
-        auto recording = std::make_unique<VideoRecording>(path, VideoSettings{}, messages_, capacity_);
+        std::unique_ptr<VideoRecording> recording = start_(path, messages_, capacity_);
         const std::lock_guard lock(mutex_);
         current_ = std::move(recording);
         startRetrace_.reset();

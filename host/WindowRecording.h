@@ -24,8 +24,9 @@ namespace zavro {
 class WindowRecording {
 public:
     // Where the lines go that say a recording's start, its end and what went wrong.
-    explicit WindowRecording(std::ostream& messages,
-                             VideoRecording::Capacity capacity = VideoRecording::kDefaultCapacity);
+    // Recordings are started by `start`.
+    WindowRecording(std::ostream& messages, StartVideoRecording start,
+                    VideoRecording::Capacity capacity = VideoRecording::kDefaultCapacity);
     // Ends a recording under way and waits until every file is complete.
     ~WindowRecording();
     WindowRecording(const WindowRecording&) = delete;
@@ -50,6 +51,7 @@ private:
     void LetGoOfComplete();
 
     std::ostream& messages_;
+    const StartVideoRecording start_;
     const VideoRecording::Capacity capacity_;
 
     // Held by both threads; the show's never holds it for more than the copy of a picture.

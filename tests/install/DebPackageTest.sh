@@ -68,6 +68,8 @@ for number in $(seq -w 1 18); do expected+=("./usr/share/zavro/ZAVRO.0$number");
 for file in "${expected[@]}"; do
   grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
 done
+grep -qE '^\./usr/lib/([^/]+/)?zavro/zavro-video-recording\.so$' <<<"$files" ||
+  fail "the package lacks the window's recording module"
 for program in zavro zavro-record; do
   grep -qE "^-rwxr-xr-x root/root .* \./usr/bin/$program$" <<<"$listing" ||
     fail "$program is not an executable owned by root: $(grep "/bin/$program$" <<<"$listing")"

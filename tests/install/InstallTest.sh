@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a fresh prefix and checks that what a desktop and a user need is
 # there and sound, and that the installed show finds its data files from any folder.
-# usage: InstallTest.sh BUILD_DIR CMAKE BINDIR DATADIR MANDIR APP_ID
-#   (BINDIR, DATADIR and MANDIR relative to the prefix; APP_ID the desktop entry's name)
+# usage: InstallTest.sh BUILD_DIR CMAKE BINDIR DATADIR MANDIR APP_ID MODULES_FROM_BIN
+#   (BINDIR, DATADIR and MANDIR relative to the prefix; APP_ID the desktop entry's name;
+#   MODULES_FROM_BIN where the window looks for its recording module, from BINDIR)
 set -euo pipefail
 
 build_dir="$1"
@@ -11,6 +12,7 @@ bin_dir="$3"
 data_dir="$4"
 man_dir="$5"
 app_id="$6"
+modules_from_bin="$7"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -28,6 +30,8 @@ fail() {
 for program in zavro zavro-record; do
   [[ -x "$prefix/$bin_dir/$program" ]] || fail "program $bin_dir/$program is not installed"
 done
+module="$prefix/$bin_dir/$modules_from_bin/zavro-video-recording.so"
+[[ -s "$module" ]] || fail "the recording module is not where the window looks for it: $module"
 for number in $(seq -w 1 18); do
   [[ -s "$prefix/$data_dir/zavro/ZAVRO.0$number" ]] || fail "data file ZAVRO.0$number is not installed"
 done

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/EncodedRecording.h"
 #include "host/WindowRecording.h"
 #include "tests/TestSupport.h"
 #include "tests/tools/VideoFile.h"
@@ -21,6 +23,12 @@ namespace zavro {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Recordings encoded in this process, as the window's module encodes them.
+std::unique_ptr<VideoRecording> EncodeHere(const fs::path& path, std::ostream& messages,
+                                           VideoRecording::Capacity capacity) {
+    return std::make_unique<EncodedRecording>(path, VideoSettings{}, messages, capacity);
+}
 
 // An environment variable set for the test's length and put back after.
 class ScopedVariable {
@@ -75,7 +83,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
     constexpr std::int64_t kStart = 100;
     constexpr std::int64_t kEnd = 240;  // two seconds later
     {
-        WindowRecording recording(messages, kRoomForAll);
+        WindowRecording recording(messages, EncodeHere, kRoomForAll);
         display.Show(1);
         recording.AtRetrace(kStart - 1, display);
         RenderSound(recording, kStart - 5, kStart);
@@ -121,7 +129,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
 // second, takes a name of its own.
 TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
     {
-        WindowRecording recording(messages, kRoomForAll);
+        WindowRecording recording(messages, EncodeHere, kRoomForAll);
         for (std::int64_t start : {0, 10, 20}) {
             recording.Toggle();
             display.Show(static_cast<std::uint8_t>(start));
@@ -139,7 +147,7 @@ TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
 TEST_F(WindowRecordingTest, AnEncoderErrorEndsTheRecordingAndTheWindowHearsOfIt) {
     fs::create_directory(home_.Path() / ".config");
     std::ofstream(home_.Path() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
-    WindowRecording recording(messages, kRoomForAll);
+    WindowRecording recording(messages, EncodeHere, kRoomForAll);
     recording.Toggle();
     EXPECT_TRUE(recording.Recording());
     EXPECT_TRUE(testing::Eventually([&] { return recording.Poll(); })) << messages.str();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/VideoRecording.h"
+#include "host/EncodedRecording.h"
 #include "tests/TestSupport.h"
 #include "tests/tools/VideoFile.h"
 #include "tests/window/RecordingFixtures.h"
@@ -50,12 +50,12 @@ void ExpectTwoSecondsInStep(const fs::path& path) {
 
 // The show hands over a picture only when it changed, and the sound of every retrace; the
 // video repeats each picture to the next and runs to the retrace it was ended at.
-TEST(VideoRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
+TEST(EncodedRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
     testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
     {
-        VideoRecording recording(path, VideoSettings{}, messages, kRoomForAll);
+        EncodedRecording recording(path, VideoSettings{}, messages, kRoomForAll);
         testing::SyntheticDisplay display;
         for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
             if (retrace % 20 == 0 && retrace < 130) {
@@ -77,14 +77,14 @@ TEST(VideoRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
 // Pictures and sound come far faster than any encoder takes them: what does not fit is left
 // out at once, said once, and counted at the end; the video keeps its length and its sound
 // its place, the gaps filled with the picture before and with silence.
-TEST(VideoRecording, AFullQueueLeavesOutRatherThanWaits) {
+TEST(EncodedRecording, AFullQueueLeavesOutRatherThanWaits) {
     testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
     int picturesLeftOut = 0;
     int soundLeftOut = 0;
     {
-        VideoRecording recording(path, VideoSettings{}, messages, {2, 2, kRetraces});
+        EncodedRecording recording(path, VideoSettings{}, messages, {2, 2, kRetraces});
         testing::SyntheticDisplay display;
         for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
             display.Show(static_cast<std::uint8_t>(retrace));
@@ -109,13 +109,13 @@ TEST(VideoRecording, AFullQueueLeavesOutRatherThanWaits) {
 
 // The encoder falls more than the lag behind while the queue has room to spare: pictures are
 // left out, the sound is not, and the video keeps its length.
-TEST(VideoRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
+TEST(EncodedRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
     testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
     int picturesLeftOut = 0;
     {
-        VideoRecording recording(path, VideoSettings{}, messages, {70, 280, 10});
+        EncodedRecording recording(path, VideoSettings{}, messages, {70, 280, 10});
         testing::SyntheticDisplay display;
         for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
             display.Show(static_cast<std::uint8_t>(retrace));
@@ -140,7 +140,7 @@ struct FailureCase {
 };
 
 // Nothing under the final name, nothing left behind, and one line that says why.
-TEST(VideoRecording, ARecordingWithoutAFileSaysWhyInOneLine) {
+TEST(EncodedRecording, ARecordingWithoutAFileSaysWhyInOneLine) {
     const std::vector<FailureCase> cases = {
         {"folder missing", [](const fs::path& folder) { return folder / "missing" / "run.mp4"; }, true,
          "zavro: recording stopped: "},
@@ -152,7 +152,7 @@ TEST(VideoRecording, ARecordingWithoutAFileSaysWhyInOneLine) {
         testing::TemporaryFolder folder;
         std::ostringstream messages;
         {
-            VideoRecording recording(failure.path(folder.Path()), VideoSettings{}, messages);
+            EncodedRecording recording(failure.path(folder.Path()), VideoSettings{}, messages);
             testing::SyntheticDisplay display;
             display.Show(1);
             if (failure.picture) {

@@ -1,4 +1,4 @@
-#include "host/VideoRecording.h"
+#include "host/EncodedRecording.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,8 +40,8 @@ std::string Seconds(std::int64_t frames) {
 
 }  // namespace
 
-VideoRecording::VideoRecording(std::filesystem::path path, const VideoSettings& settings, std::ostream& messages,
-                               Capacity capacity)
+EncodedRecording::EncodedRecording(std::filesystem::path path, const VideoSettings& settings, std::ostream& messages,
+                                   Capacity capacity)
     : path_(std::move(path)), messages_(messages), capacity_(capacity) {
     freeFrames_.reserve(capacity.frames);
     for (std::size_t i = 0; i < capacity.frames; ++i) freeFrames_.push_back(std::make_unique<Frame>());
@@ -49,7 +49,7 @@ VideoRecording::VideoRecording(std::filesystem::path path, const VideoSettings& 
     thread_ = StartThreadWithoutStopSignals([this, settings] { Encode(settings); });
 }
 
-VideoRecording::~VideoRecording() {
+EncodedRecording::~EncodedRecording() {
     {
         const std::lock_guard lock(mutex_);
         ended_ = true;
@@ -58,7 +58,7 @@ VideoRecording::~VideoRecording() {
     thread_.join();
 }
 
-bool VideoRecording::AddFrame(std::int64_t index, const FrameSource& display) {
+bool EncodedRecording::AddFrame(std::int64_t index, const FrameSource& display) {
     {
         const std::lock_guard lock(mutex_);
         if (ended_ || stopped_.load()) return false;
@@ -77,8 +77,8 @@ bool VideoRecording::AddFrame(std::int64_t index, const FrameSource& display) {
     return true;
 }
 
-bool VideoRecording::AddSound(const AudioFormat& format, std::int64_t firstFrame,
-                              std::span<const std::int16_t> samples) {
+bool EncodedRecording::AddSound(const AudioFormat& format, std::int64_t firstFrame,
+                                std::span<const std::int16_t> samples) {
     {
         const std::lock_guard lock(mutex_);
         if (ended_ || stopped_.load()) return false;
@@ -99,7 +99,7 @@ bool VideoRecording::AddSound(const AudioFormat& format, std::int64_t firstFrame
     return true;
 }
 
-void VideoRecording::End(std::int64_t lastIndex) {
+void EncodedRecording::End(std::int64_t lastIndex) {
     {
         const std::lock_guard lock(mutex_);
         if (ended_) return;
@@ -109,13 +109,13 @@ void VideoRecording::End(std::int64_t lastIndex) {
     queued_.notify_one();
 }
 
-bool VideoRecording::FarBehind(std::int64_t index) const {
+bool EncodedRecording::FarBehind(std::int64_t index) const {
     const auto oldest =
         std::find_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
     return oldest != queue_.end() && index - oldest->index > capacity_.lagRetraces;
 }
 
-bool VideoRecording::Take(Item& item) {
+bool EncodedRecording::Take(Item& item) {
     std::unique_lock lock(mutex_);
     queued_.wait(lock, [this] { return !queue_.empty() || ended_; });
     if (queue_.empty()) return false;
@@ -124,7 +124,7 @@ bool VideoRecording::Take(Item& item) {
     return true;
 }
 
-void VideoRecording::Recycle(Item& item) {
+void EncodedRecording::Recycle(Item& item) {
     const std::lock_guard lock(mutex_);
     if (item.frame) {
         freeFrames_.push_back(std::move(item.frame));
@@ -134,7 +134,7 @@ void VideoRecording::Recycle(Item& item) {
     }
 }
 
-void VideoRecording::Encode(const VideoSettings& settings) {
+void EncodedRecording::Encode(const VideoSettings& settings) {
     if (const std::string problem = LowerThisThreadsPriority(); !problem.empty()) {
         Say("the recording runs at the show's priority: " + problem);
     }
@@ -148,7 +148,7 @@ void VideoRecording::Encode(const VideoSettings& settings) {
     stopped_.store(true);
 }
 
-void VideoRecording::EncodeQueued(VideoWriter& writer) {
+void EncodedRecording::EncodeQueued(VideoWriter& writer) {
     // The picture added last, kept for its repeats up to the video's end.
     std::unique_ptr<Frame> shown;
     std::int64_t shownIndex = -1;
@@ -188,7 +188,7 @@ void VideoRecording::EncodeQueued(VideoWriter& writer) {
     Say(line + ")");
 }
 
-void VideoRecording::SayOnceWhenBehind() {
+void EncodedRecording::SayOnceWhenBehind() {
     if (saidBehind_) return;
     {
         const std::lock_guard lock(mutex_);
@@ -198,6 +198,6 @@ void VideoRecording::SayOnceWhenBehind() {
     Say("the recording falls behind the show; it leaves out what does not fit");
 }
 
-void VideoRecording::Say(const std::string& line) { messages_ << ("zavro: " + line + "\n") << std::flush; }
+void EncodedRecording::Say(const std::string& line) { messages_ << ("zavro: " + line + "\n") << std::flush; }
 
 }  // namespace zavro
