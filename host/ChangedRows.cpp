@@ -1,6 +1,9 @@
 #include "host/ChangedRows.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "host/FrameRenderer.h"
@@ -8,15 +11,24 @@
 namespace zavro {
 
 std::optional<PictureRows> ChangedPictureRows(const Frame& before, const Frame& after) {
-    if (before.screen != Screen::Graphics || after.screen != Screen::Graphics || before.dac != after.dac) {
-        return std::nullopt;
+    if (before.screen != Screen::Graphics || after.screen != Screen::Graphics) return std::nullopt;
+    // The colours the palette changed: a row that shows none of them, with the same indices,
+    // looks the same.
+    std::array<bool, kDacSize / 3> recoloured{};
+    bool anyRecoloured = false;
+    for (std::size_t entry = 0; entry < recoloured.size(); ++entry) {
+        recoloured[entry] = std::memcmp(before.dac.data() + entry * 3, after.dac.data() + entry * 3, 3) != 0;
+        anyRecoloured |= recoloured[entry];
     }
     const auto width = static_cast<std::size_t>(RenderedWidth(Screen::Graphics));
     const int height = RenderedHeight(Screen::Graphics);
     const auto rowDiffers = [&](int row) {
-        const std::size_t at = static_cast<std::size_t>(row) * width;
-        return std::memcmp(before.videoMemory.data() + at, after.videoMemory.data() + at, width) != 0;
+        const std::uint8_t* const was = before.videoMemory.data() + static_cast<std::size_t>(row) * width;
+        const std::uint8_t* const is = after.videoMemory.data() + static_cast<std::size_t>(row) * width;
+        if (std::memcmp(was, is, width) != 0) return true;
+        return anyRecoloured && std::any_of(is, is + width, [&](std::uint8_t index) { return recoloured[index]; });
     };
+    // From both ends inwards: a picture changed all over costs two rows.
     PictureRows rows;
     while (rows.first < height && !rowDiffers(rows.first)) ++rows.first;
     if (rows.first == height) return rows;

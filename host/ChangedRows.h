@@ -1,7 +1,8 @@
 #pragma once
 
 // Which rows of a graphics picture a new frame changed, so that the window paints and sends
-// the display only those: most of the show's frames change a part of the picture only.
+// the display only those: many of the show's frames change a part of the picture only, or
+// colours that only a part of it shows.
 
 #include <optional>
 
@@ -16,9 +17,9 @@ struct PictureRows {
     bool Empty() const { return last < first; }
 };
 
-// The rows of the picture that differ from `before` to `after` when both are graphics frames
-// with the same palette: none when the picture is the same. Nothing when more than rows
-// differ, the screen or the palette, so that the whole picture changes.
+// The rows of the picture that look different from `before` to `after` when both are graphics
+// frames: those whose indices changed or that show a colour the palette changed; none when the
+// picture looks the same. Nothing when the screen is not graphics in both.
 std::optional<PictureRows> ChangedPictureRows(const Frame& before, const Frame& after);
 
 }  // namespace zavro

@@ -26,8 +26,8 @@ public:
         int count = 0;
     };
     // Paints sharp only the window rows that graphics rows `firstRow` to `lastRow` of `frame`
-    // reach, into a target that holds, at the same size, a frame that differed from it in no
-    // other row, and returns them. Returns nothing, having painted nothing, for a frame that
+    // reach, into a target that holds, at the same size, a frame whose other rows looked the
+    // same, and returns them. Returns nothing, having painted nothing, for a frame that
     // Paint would not paint sharp from graphics rows: text, or a target smaller than the picture.
     std::optional<WindowRows> PaintRows(const Frame& frame, int width, int height, std::uint32_t* target,
                                         int pitchPixels, int firstRow, int lastRow);

@@ -42,7 +42,7 @@ TEST(ChangedRows, FindTheFirstAndLastRowThatDiffer) {
         after->textCells[0] ^= 1;  // not shown on a graphics screen
         const std::optional<PictureRows> rows = ChangedPictureRows(*before, *after);
         ASSERT_TRUE(rows.has_value());
-        EXPECT_EQ(rows->first > rows->last, c.first > c.last);
+        EXPECT_EQ(rows->Empty(), c.first > c.last);
         if (c.first <= c.last) {
             EXPECT_EQ(rows->first, c.first);
             EXPECT_EQ(rows->last, c.last);
@@ -50,11 +50,47 @@ TEST(ChangedRows, FindTheFirstAndLastRowThatDiffer) {
     }
 }
 
-TEST(ChangedRows, AChangedPaletteOrScreenChangesTheWholePicture) {
+// Rows 20 to 29 show colours 200 to 209 only, row 150 colour 210 only; the rest colours
+// below 200.
+std::unique_ptr<Frame> BandedFrame() {
+    auto frame = GraphicsFrame();
+    for (std::size_t i = 0; i < 200 * kWidth; ++i) frame->videoMemory[i] = static_cast<std::uint8_t>(i % 200);
+    for (int row = 20; row < 30; ++row) {
+        for (int x = 0; x < kWidth; ++x)
+            frame->videoMemory[static_cast<std::size_t>(row * kWidth + x)] = static_cast<std::uint8_t>(200 + x % 10);
+    }
+    for (int x = 0; x < kWidth; ++x) frame->videoMemory[static_cast<std::size_t>(150 * kWidth + x)] = 210;
+    return frame;
+}
+
+TEST(ChangedRows, AChangedColourChangesTheRowsThatShowIt) {
+    struct Case {
+        std::string what;
+        std::vector<int> recolouredEntries;
+        int first, last;
+    };
+    for (const Case& c : {
+             Case{"a colour no row shows", {230}, 0, -1},
+             Case{"a colour of the band", {205}, 20, 29},
+             Case{"colours of the band and of row 150", {201, 210}, 20, 150},
+             Case{"a colour of every row", {3}, 0, 199},
+         }) {
+        SCOPED_TRACE(c.what);
+        const auto before = BandedFrame();
+        auto after = std::make_unique<Frame>(*before);
+        for (const int entry : c.recolouredEntries) after->dac[static_cast<std::size_t>(entry * 3 + 1)] ^= 1;
+        const std::optional<PictureRows> rows = ChangedPictureRows(*before, *after);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(rows->Empty(), c.first > c.last);
+        if (c.first <= c.last) {
+            EXPECT_EQ(rows->first, c.first);
+            EXPECT_EQ(rows->last, c.last);
+        }
+    }
+}
+
+TEST(ChangedRows, AChangedScreenChangesTheWholePicture) {
     const auto before = GraphicsFrame();
-    auto palette = std::make_unique<Frame>(*before);
-    palette->dac[100] ^= 1;
-    EXPECT_FALSE(ChangedPictureRows(*before, *palette).has_value());
     auto text = std::make_unique<Frame>(*before);
     text->screen = Screen::Text80;
     EXPECT_FALSE(ChangedPictureRows(*before, *text).has_value());
