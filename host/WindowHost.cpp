@@ -106,6 +106,7 @@ struct WindowHost::Impl {
     void OpenWindow() {
         try {
             screen.emplace(windowOptions);
+            waitsOnDisplay.store(screen->WaitsOnDisplay());
             displayLoss.Watch();
             ShowState();
         } catch (...) {
@@ -132,10 +133,11 @@ struct WindowHost::Impl {
 
     void WakeWindow() const {
         // Only a wake-up: the loop looks at the mailbox and the show's end itself, so an event
-        // that does not fit in a full queue is caught up with at its next timed look. The event
-        // is for a window that waits in SDL; SDL sends it on through the display server only
-        // while the window waits there.
+        // that does not fit in a full queue is caught up with at its next timed look.
         wakeup.Wake();
+        // A window that waits in SDL needs an event; one that waits on its display and the
+        // counter would only find it in the queue and go round once more.
+        if (waitsOnDisplay.load(std::memory_order_relaxed)) return;
         SDL_Event event{};
         event.type = wakeEvent;
         SDL_PushEvent(&event);
@@ -283,6 +285,8 @@ struct WindowHost::Impl {
     SdlEvents events;
     Uint32 wakeEvent = RegisterWakeEvent();
     WindowWakeup wakeup;
+    // Whether the window's thread waits on its display connection and `wakeup`, not in SDL.
+    std::atomic<bool> waitsOnDisplay{false};
     // Set on the signals' own thread; the window's loop ends the run when it sees it.
     std::atomic<bool> stopSignalled{false};
     // While the window opens there is no sound to stop in order, and opening can take a good

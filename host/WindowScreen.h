@@ -57,6 +57,7 @@ public:
     // none of them. Returns false at once where the window is not on an X server, whose
     // connection is what it waits on: SDL_WaitEventTimeout waits there instead.
     bool WaitForInput(const WindowWakeup& wakeup, std::chrono::milliseconds timeout);
+    bool WaitsOnDisplay() const { return display_ != nullptr; }
 
     // When Show first presented a frame.
     std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
