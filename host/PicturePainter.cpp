@@ -49,17 +49,20 @@ void RepeatRow(const Fetch& fetch, int y, int sourceWidth, std::uint32_t* out) {
     }
 }
 
-// Scales source row `y` to the target's width; returns whether the spans needed no general way.
+// The whole factors that RepeatRowWhole has loops for.
+constexpr int kMostWholeRepeat = 6;
+
+// Scales source row `y` to `repeat` times its width, `repeat` from 1 to kMostWholeRepeat.
 template <typename Fetch>
-bool RepeatRowWhole(const Fetch& fetch, int y, int sourceWidth, int repeat, std::uint32_t* out) {
+void RepeatRowWhole(const Fetch& fetch, int y, int sourceWidth, int repeat, std::uint32_t* out) {
     switch (repeat) {
-        case 1: RepeatRow<1>(fetch, y, sourceWidth, out); return true;
-        case 2: RepeatRow<2>(fetch, y, sourceWidth, out); return true;
-        case 3: RepeatRow<3>(fetch, y, sourceWidth, out); return true;
-        case 4: RepeatRow<4>(fetch, y, sourceWidth, out); return true;
-        case 5: RepeatRow<5>(fetch, y, sourceWidth, out); return true;
-        case 6: RepeatRow<6>(fetch, y, sourceWidth, out); return true;
-        default: return false;
+        case 1: RepeatRow<1>(fetch, y, sourceWidth, out); return;
+        case 2: RepeatRow<2>(fetch, y, sourceWidth, out); return;
+        case 3: RepeatRow<3>(fetch, y, sourceWidth, out); return;
+        case 4: RepeatRow<4>(fetch, y, sourceWidth, out); return;
+        case 5: RepeatRow<5>(fetch, y, sourceWidth, out); return;
+        case 6: RepeatRow<6>(fetch, y, sourceWidth, out); return;
+        default: return;
     }
 }
 
@@ -88,21 +91,41 @@ const std::vector<PicturePainter::Span>& PicturePainter::Spans::For(int source, 
 }
 
 // `fetch(x, y)` gives the source pixel at x of row y as 0x00RRGGBB.
+// Source rows `firstRow` to `lastRow` only: the window rows they cover, from the first one's own
+// rows on, and the rows each shares with the row above it.
 template <typename Fetch>
-void PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height,
-                                std::uint32_t* target, int pitchPixels) {
+PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width,
+                                                      int height, std::uint32_t* target, int pitchPixels, int firstRow,
+                                                      int lastRow) {
     const std::vector<Span>& columns = columns_.For(sourceWidth, width);
     const std::vector<Span>& rows = rows_.For(sourceHeight, height);
     const int bufferWidth = width + kMostRepeats + 1;
     rowBuffers_.resize(static_cast<std::size_t>(bufferWidth) * 2);
     std::uint32_t* const buffers[2] = {rowBuffers_.data(), rowBuffers_.data() + bufferWidth};
-    std::uint32_t* out = target;
+    int start = 0;
+    for (int y = 0; y < firstRow; ++y) {
+        const Span span = rows[static_cast<std::size_t>(y)];
+        start += span.count + (span.nextWeight != 0 ? 1 : 0);
+    }
+    std::uint32_t* out = target + static_cast<std::ptrdiff_t>(start) * pitchPixels;
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    // A whole multiple of the width: every column span is the same, with nothing to mix.
+    // A whole multiple of the width: every column span is the same, with nothing to mix, and a
+    // row scaled that way fills exactly the width.
     const int wholeRepeat = width % sourceWidth == 0 ? width / sourceWidth : 0;
-    for (int y = 0; y < sourceHeight; ++y) {
-        std::uint32_t* scaled = buffers[y & 1];
-        if (wholeRepeat == 0 || !RepeatRowWhole(fetch, y, sourceWidth, wholeRepeat, scaled)) {
+    const bool wholeRows = wholeRepeat >= 1 && wholeRepeat <= kMostWholeRepeat;
+    // Where the previous source row lies scaled: its first window row, or a buffer.
+    const std::uint32_t* previous = nullptr;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const Span rowSpan = rows[static_cast<std::size_t>(y)];
+        const bool mixedAbove = y > firstRow && rows[static_cast<std::size_t>(y - 1)].nextWeight != 0;
+        // A whole row goes straight into its first window row, below the one it shares with
+        // the row above; the rest go through a buffer, whose slack takes what spills over.
+        std::uint32_t* const first = out + (mixedAbove ? pitchPixels : 0);
+        const bool direct = wholeRows && rowSpan.count > 0;
+        std::uint32_t* scaled = direct ? first : buffers[y & 1];
+        if (wholeRows) {
+            RepeatRowWhole(fetch, y, sourceWidth, wholeRepeat, scaled);
+        } else {
             std::uint32_t* pixel = scaled;
             for (int x = 0; x < sourceWidth; ++x) {
                 const std::uint32_t colour = fetch(x, y);
@@ -116,15 +139,19 @@ void PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceH
                 pixel += span.nextWeight != 0 ? 1 : 0;
             }
         }
-        if (y > 0 && rows[static_cast<std::size_t>(y - 1)].nextWeight != 0) {
-            MixRows(buffers[(y - 1) & 1], scaled, rows[static_cast<std::size_t>(y - 1)].nextWeight, width, out);
+        if (mixedAbove) {
+            MixRows(previous, scaled, rows[static_cast<std::size_t>(y - 1)].nextWeight, width, out);
             out += pitchPixels;
         }
-        for (int repeat = 0; repeat < rows[static_cast<std::size_t>(y)].count; ++repeat) {
+        // The row's own window rows, of which the first holds it already when it went there.
+        if (direct) out += pitchPixels;
+        for (int repeat = direct ? 1 : 0; repeat < rowSpan.count; ++repeat) {
             std::memcpy(out, scaled, rowBytes);
             out += pitchPixels;
         }
+        previous = scaled;
     }
+    return {start, static_cast<int>((out - target) / pitchPixels) - start};
 }
 
 void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height, std::uint32_t* target,
@@ -137,17 +164,33 @@ void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height
         const auto palette = XrgbPalette(frame);
         const std::uint8_t* indices = frame.videoMemory.data();
         PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
-                   width, height, target, pitchPixels);
+                   width, height, target, pitchPixels, 0, sourceHeight - 1);
         return;
     }
     RenderFrameXrgb(frame, rendered_);
     if (coverage) {
         const std::uint32_t* pixels = rendered_.data();
         PaintSharp([&](int x, int y) { return pixels[y * sourceWidth + x]; }, sourceWidth, sourceHeight, width, height,
-                   target, pitchPixels);
+                   target, pitchPixels, 0, sourceHeight - 1);
     } else {
         ScaleNearest(rendered_.data(), sourceWidth, sourceHeight, target, pitchPixels, width, height);
     }
+}
+
+std::optional<PicturePainter::WindowRows> PicturePainter::PaintRows(const Frame& frame, int width, int height,
+                                                                    std::uint32_t* target, int pitchPixels,
+                                                                    int firstRow, int lastRow) {
+    const int sourceWidth = RenderedWidth(frame.screen);
+    const int sourceHeight = RenderedHeight(frame.screen);
+    if (frame.screen != Screen::Graphics || width < sourceWidth || height < sourceHeight) return std::nullopt;
+    // A row's neighbours share a window row with it.
+    const int first = std::max(firstRow - 1, 0);
+    const int last = std::min(lastRow + 1, sourceHeight - 1);
+    if (last < first) return WindowRows{};
+    const auto palette = XrgbPalette(frame);
+    const std::uint8_t* indices = frame.videoMemory.data();
+    return PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
+                      width, height, target, pitchPixels, first, last);
 }
 
 }  // namespace zavro

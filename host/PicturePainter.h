@@ -5,6 +5,7 @@
 // pixel is written once and no full-size picture is made on the way.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "port/Frame.h"
@@ -18,6 +19,18 @@ public:
     // that two source pixels share gets their colours in proportion (at most one per edge). A
     // target smaller than the picture, or not sharp: nearest source pixel.
     void Paint(const Frame& frame, bool sharp, int width, int height, std::uint32_t* target, int pitchPixels);
+
+    // The window rows [first, first + count).
+    struct WindowRows {
+        int first = 0;
+        int count = 0;
+    };
+    // Paints sharp only the window rows that graphics rows `firstRow` to `lastRow` of `frame`
+    // reach, into a target that holds, at the same size, a frame whose other rows looked the
+    // same, and returns them. Returns nothing, having painted nothing, for a frame that
+    // Paint would not paint sharp from graphics rows: text, or a target smaller than the picture.
+    std::optional<WindowRows> PaintRows(const Frame& frame, int width, int height, std::uint32_t* target,
+                                        int pitchPixels, int firstRow, int lastRow);
 
 private:
     // How one source pixel lands on the target along one direction: `count` window pixels of its
@@ -35,8 +48,8 @@ private:
     };
 
     template <typename Fetch>
-    void PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height, std::uint32_t* target,
-                    int pitchPixels);
+    WindowRows PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height,
+                          std::uint32_t* target, int pitchPixels, int firstRow, int lastRow);
 
     Spans columns_;
     Spans rows_;

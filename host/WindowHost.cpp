@@ -30,13 +30,14 @@
 #include "host/RecordingModule.h"
 #include "host/WindowRecording.h"
 #include "host/WindowScreen.h"
+#include "host/WindowWakeup.h"
 
 namespace zavro {
 namespace {
 
 // The longest the window's thread sleeps without looking at the show: a bound on how late
 // a wake-up that went missing can be noticed, far below what a user would see.
-constexpr Uint32 kEventWaitMilliseconds = 50;
+constexpr std::chrono::milliseconds kEventWait{50};
 
 // The show hears a stop request at every retrace, key poll and pixel drawn; one that has not
 // ended this long after is stuck where no request reaches it, and the program ends without it.
@@ -115,6 +116,7 @@ struct WindowHost::Impl {
     void OpenWindow() {
         try {
             screen.emplace(windowOptions);
+            waitsOnDisplay.store(screen->WaitsOnDisplay());
             displayLoss.Watch();
             ShowState();
         } catch (...) {
@@ -142,6 +144,10 @@ struct WindowHost::Impl {
     void WakeWindow() const {
         // Only a wake-up: the loop looks at the mailbox and the show's end itself, so an event
         // that does not fit in a full queue is caught up with at its next timed look.
+        wakeup.Wake();
+        // A window that waits in SDL needs an event; one that waits on its display and the
+        // counter would only find it in the queue and go round once more.
+        if (waitsOnDisplay.load(std::memory_order_relaxed)) return;
         SDL_Event event{};
         event.type = wakeEvent;
         SDL_PushEvent(&event);
@@ -257,7 +263,10 @@ struct WindowHost::Impl {
             if (stopSignalled.load()) return UserEnd::Interrupted;
             bool redraw = false;
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(kEventWaitMilliseconds)) != 0) {
+            const bool waited = screen->WaitForInput(wakeup, kEventWait);
+            const int got =
+                waited ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(kEventWait.count()));
+            if (got != 0) {
                 do {
                     if (const UserEnd end = HandleEvent(event, redraw); end != UserEnd::None) return end;
                 } while (SDL_PollEvent(&event) != 0);
@@ -265,6 +274,7 @@ struct WindowHost::Impl {
             HidePointerAtRest();
             if (recording.Poll()) ShowState();
             screen->FitToFrame();
+            if (redraw) screen->PaintWholeNext();
             if (const Frame* frame = mailbox.TakeNewest()) {
                 screen->Show(*frame);
                 shown = frame;
@@ -294,6 +304,9 @@ struct WindowHost::Impl {
     SdlLibrary library;
     SdlEvents events;
     Uint32 wakeEvent = RegisterWakeEvent();
+    WindowWakeup wakeup;
+    // Whether the window's thread waits on its display connection and `wakeup`, not in SDL.
+    std::atomic<bool> waitsOnDisplay{false};
     // Set on the signals' own thread; the window's loop ends the run when it sees it.
     std::atomic<bool> stopSignalled{false};
     // While the window opens there is no sound to stop in order, and opening can take a good

@@ -1,6 +1,7 @@
 #include "host/WindowScreen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -100,6 +101,11 @@ WindowScreen::WindowScreen(const WindowOptions& options) : scaling_(options.scal
         }
         FitToDesktop(options);
         SDL_StartTextInput();
+        SDL_SysWMinfo system{};
+        SDL_VERSION(&system.version);
+        if (SDL_GetWindowWMInfo(window_, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+            display_ = system.info.x11.display;
+        }
     } catch (...) {
         Close();
         throw;
@@ -176,6 +182,17 @@ void WindowScreen::FitToFrame() {
     SDL_SetWindowPosition(window_, framed.x, framed.y);
 }
 
+bool WindowScreen::WaitForInput(const WindowWakeup& wakeup, std::chrono::milliseconds timeout) {
+    if (display_ == nullptr) return false;
+    // What the last calls asked of the server goes out first; events that Xlib or SDL hold
+    // already are to be handled now, not after the wait.
+    if (XEventsQueued(display_, QueuedAfterFlush) != 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        return true;
+    }
+    wakeup.Wait(ConnectionNumber(display_), timeout);
+    return true;
+}
+
 void WindowScreen::Close() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -200,10 +217,11 @@ bool WindowScreen::UseTextureOfSize(int width, int height) {
 
 void WindowScreen::Show(const Frame& frame) {
     if (shown_ && std::memcmp(shown_.get(), &frame, sizeof frame) == 0) return;
+    const std::optional<PictureRows> changed = shown_ ? ChangedPictureRows(*shown_, frame) : std::nullopt;
     if (!shown_) shown_ = std::make_unique<Frame>();
     *shown_ = frame;
     textureCurrent_ = false;
-    Present();
+    if (!onWindowSurface_ || !changed || !PresentRowsOnWindowSurface(*changed)) Present();
     if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
 }
 
@@ -215,9 +233,34 @@ void WindowScreen::Present() {
     }
 }
 
+// Returns false, having sent nothing, when the window surface does not hold the previous
+// picture or the painter cannot paint rows of this one.
+bool WindowScreen::PresentRowsOnWindowSurface(const PictureRows& rows) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) Fail("cannot present the picture");
+    if (surface != paintedSurface_ || PixelSize{surface->w, surface->h} != paintedSize_ ||
+        scaling_ == Scaling::Nearest) {
+        return false;
+    }
+    if (rows.Empty()) return true;
+    const SDL_Rect area = ToSdl(
+        FitPicture(RenderedWidth(shown_->screen), RenderedHeight(shown_->screen), surface->w, surface->h, scaling_)
+            .area);
+    Check(SDL_LockSurface(surface), "cannot present the picture");
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+    const std::optional<PicturePainter::WindowRows> painted = painter_.PaintRows(
+        *shown_, area.w, area.h, reinterpret_cast<std::uint32_t*>(origin), surface->pitch / 4, rows.first, rows.last);
+    SDL_UnlockSurface(surface);
+    if (!painted) return false;
+    const SDL_Rect band{area.x, area.y + painted->first, area.w, painted->count};
+    Check(SDL_UpdateWindowSurfaceRects(window_, &band, 1), "cannot present the picture");
+    return true;
+}
+
 void WindowScreen::PresentOnWindowSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) Fail("cannot present the picture");
+    paintedSurface_ = nullptr;
     const bool sharp = scaling_ != Scaling::Nearest;
     const PictureFit fit = shown_ ? FitPicture(RenderedWidth(shown_->screen), RenderedHeight(shown_->screen),
                                                surface->w, surface->h, scaling_)
@@ -235,6 +278,8 @@ void WindowScreen::PresentOnWindowSurface() {
         auto* origin = static_cast<std::uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
         painter_.Paint(*shown_, sharp, area.w, area.h, reinterpret_cast<std::uint32_t*>(origin), surface->pitch / 4);
         SDL_UnlockSurface(surface);
+        paintedSurface_ = surface;
+        paintedSize_ = {surface->w, surface->h};
     } else {
         // A display of another pixel layout: SDL converts the painted picture.
         converted_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "host/ChangedRows.h"
 #include "host/PictureFit.h"
 #include "host/PicturePainter.h"
 #include "host/WindowFit.h"
 #include "host/WindowOptions.h"
+#include "host/WindowWakeup.h"
 #include "port/Frame.h"
 
 struct SDL_Window;
+struct _XDisplay;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
@@ -33,10 +36,14 @@ public:
     WindowScreen& operator=(const WindowScreen&) = delete;
 
     // Converts the frame to pixels and presents it; a frame that shows the same as the last one
-    // costs a comparison and nothing else.
+    // costs a comparison and nothing else, and one that changed some rows of a picture only
+    // sends those.
     void Show(const Frame& frame);
     // Presents the last frame again, after the window changed size or was uncovered.
     void Present();
+    // The window was uncovered or changed size: the next Show paints the whole picture, not
+    // only the rows its frame changed.
+    void PaintWholeNext() { paintedSurface_ = nullptr; }
     void ToggleFullscreen();
     // Says in the title what state the show is in ("paused"), or nothing when it just runs.
     void ShowStateInTitle(const std::string& state);
@@ -46,6 +53,11 @@ public:
     // borders would reach past the desktop. Call it as events come in; it acts once, within
     // the first seconds of the window, and never on a window the user has resized.
     void FitToFrame();
+    // Waits for the window's events, a wake-up from `wakeup` or the end of `timeout`, and handles
+    // none of them. Returns false at once where the window is not on an X server, whose
+    // connection is what it waits on: SDL_WaitEventTimeout waits there instead.
+    bool WaitForInput(const WindowWakeup& wakeup, std::chrono::milliseconds timeout);
+    bool WaitsOnDisplay() const { return display_ != nullptr; }
 
     // When Show first presented a frame.
     std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
@@ -58,8 +70,11 @@ private:
     bool UseTextureOfSize(int width, int height);
     void PresentWithRenderer();
     void PresentOnWindowSurface();
+    bool PresentRowsOnWindowSurface(const PictureRows& rows);
 
     SDL_Window* window_ = nullptr;
+    // The window's X server connection; null on other displays.
+    _XDisplay* display_ = nullptr;
     // Without a GPU the picture is scaled straight into the window's own surface, which
     // costs far less than a software renderer's general stretch; with one, a renderer does it.
     bool onWindowSurface_ = false;
@@ -76,6 +91,10 @@ private:
     // The picture in the window's own pixel layout, for a display of another layout than
     // 0x00RRGGBB.
     std::vector<std::uint32_t> converted_;
+    // The window surface, and its size, that holds the picture of `shown_` as painted straight
+    // into it; null when none does.
+    const void* paintedSurface_ = nullptr;
+    PixelSize paintedSize_;
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
     // What the window was fitted to before it was framed, while a fit with the frame is due.
     struct PendingFit {

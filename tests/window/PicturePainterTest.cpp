@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/FrameRenderer.h"
@@ -56,7 +57,9 @@ TEST(PicturePainter, SharpGivesEachWindowPixelTheColoursItCoversInProportion) {
     };
     for (const Case& c :
          {Case{Screen::Graphics, 960, 720}, Case{Screen::Graphics, 1000, 750}, Case{Screen::Graphics, 321, 240},
-          Case{Screen::Graphics, 960, 600}, Case{Screen::Text80, 960, 720}, Case{Screen::Text40, 1440, 1080}}) {
+          Case{Screen::Graphics, 960, 600}, Case{Screen::Text80, 960, 720}, Case{Screen::Text40, 1440, 1080},
+          // Whole columns, with rows that have no window row of their own, only a shared one.
+          Case{Screen::Graphics, 640, 250}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " screen " +
                      std::to_string(static_cast<int>(c.screen)));
         const auto frame = MixedFrame(c.screen);
@@ -114,6 +117,55 @@ TEST(PicturePainter, NearestAndTooSmallTakeTheNearestSourcePixel) {
         painter.Paint(*frame, c.sharp, c.width, c.height, target.data(), c.width);
         EXPECT_EQ(target, expected) << c.width << 'x' << c.height;
     }
+}
+
+// Rows repainted after a change of some rows leave the window as a whole paint of the new frame
+// would, and say which window rows they wrote.
+TEST(PicturePainter, RowsRepaintedMatchAWholePaintOfTheNewFrame) {
+    struct Case {
+        int width, height, firstRow, lastRow;
+    };
+    for (const Case& c : {Case{960, 720, 0, 0}, Case{960, 720, 57, 91}, Case{960, 720, 199, 199},
+                          Case{1000, 750, 10, 12}, Case{640, 250, 1, 1}, Case{960, 600, 120, 180}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " rows " + std::to_string(c.firstRow) +
+                     " to " + std::to_string(c.lastRow));
+        const auto before = MixedFrame(Screen::Graphics);
+        auto after = std::make_unique<Frame>(*before);
+        const int sourceWidth = RenderedWidth(Screen::Graphics);
+        for (int row = c.firstRow; row <= c.lastRow; ++row) {
+            for (int x = 0; x < sourceWidth; ++x) {
+                auto& index = after->videoMemory[static_cast<std::size_t>(row * sourceWidth + x)];
+                index = static_cast<std::uint8_t>(index + 1 + x % 7);
+            }
+        }
+        const int pitch = c.width + 3;
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(pitch * c.height), kUntouched);
+        PicturePainter().Paint(*after, true, c.width, c.height, expected.data(), pitch);
+        std::vector<std::uint32_t> target(expected.size(), kUntouched);
+        PicturePainter painter;
+        painter.Paint(*before, true, c.width, c.height, target.data(), pitch);
+        const std::vector<std::uint32_t> old = target;
+        const auto rows = painter.PaintRows(*after, c.width, c.height, target.data(), pitch, c.firstRow, c.lastRow);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(target, expected);
+        // Every window row that changed is among those said to be written.
+        for (int y = 0; y < c.height; ++y) {
+            const auto row = static_cast<std::ptrdiff_t>(y) * pitch;
+            if (!std::equal(old.begin() + row, old.begin() + row + pitch, expected.begin() + row)) {
+                EXPECT_GE(y, rows->first);
+                EXPECT_LT(y, rows->first + rows->count);
+            }
+        }
+        EXPECT_LE(rows->count, (c.lastRow - c.firstRow + 3) * (c.height / 200 + 2));
+    }
+}
+
+TEST(PicturePainter, RowsAreNotPaintedForTextOrATargetSmallerThanThePicture) {
+    std::vector<std::uint32_t> target(960 * 720, kUntouched);
+    PicturePainter painter;
+    EXPECT_FALSE(painter.PaintRows(*MixedFrame(Screen::Text80), 960, 720, target.data(), 960, 0, 10));
+    EXPECT_FALSE(painter.PaintRows(*MixedFrame(Screen::Graphics), 300, 240, target.data(), 960, 0, 10));
+    EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](std::uint32_t pixel) { return pixel == kUntouched; }));
 }
 
 }  // namespace
