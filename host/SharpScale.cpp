@@ -8,10 +8,6 @@ namespace {
 
 constexpr int kWeightOne = 256;
 
-std::uint8_t Blend(std::uint8_t a, std::uint8_t b, int weight) {
-    return static_cast<std::uint8_t>((a * (kWeightOne - weight) + b * weight + kWeightOne / 2) / kWeightOne);
-}
-
 }  // namespace
 
 std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize) {

@@ -24,6 +24,13 @@ struct SharpTap {
 // The taps of one direction, from `sourceSize` pixels to `targetSize`.
 std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize);
 
+// One 8-bit channel of a tap: `weight` / 256 of `b` and the rest of `a`, rounded to nearest.
+// Everything scaled the sharp way blends with this, so pictures that follow the same taps
+// agree to the byte.
+constexpr std::uint8_t Blend(std::uint8_t a, std::uint8_t b, unsigned weight) {
+    return static_cast<std::uint8_t>((a * (256u - weight) + b * weight + 128u) >> 8);
+}
+
 // Rows of 8-bit pixels `pitch` bytes apart.
 template <typename Byte>
 struct PixelRows {
