@@ -792,9 +792,8 @@ std::optional<std::string> EvenStripes(const Runs& found, int first, int count, 
 // Every one of the 200 rows and 320 columns is there once and as large as its neighbours,
 // read from a screenshot of the real window.
 TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
-    // Mixed pixels between two neighbours: none along a whole multiple; else the linear step
-    // after the whole factor moves more than half a block pixel per window pixel, so one or two
-    // window pixels fall on each edge between blocks.
+    // Mixed pixels between two neighbours: none along a whole multiple, else the one window
+    // pixel an edge falls in, if any.
     struct Case {
         Scaling scaling;
         int windowWidth, windowHeight;
@@ -802,9 +801,9 @@ TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
         int mostMixedRows, mostMixedColumns;
     };
     const Case cases[] = {
-        {Scaling::Sharp, 960, 720, {0, 0, 960, 720}, 2, 0},
-        {Scaling::Sharp, 1000, 750, {0, 0, 1000, 750}, 2, 2},
-        {Scaling::Sharp, 1200, 600, {200, 0, 800, 600}, 0, 2},
+        {Scaling::Sharp, 960, 720, {0, 0, 960, 720}, 1, 0},
+        {Scaling::Sharp, 1000, 750, {0, 0, 1000, 750}, 1, 1},
+        {Scaling::Sharp, 1200, 600, {200, 0, 800, 600}, 0, 1},
         {Scaling::Integer, 960, 720, {0, 60, 960, 600}, 0, 0},
     };
     for (const Case& c : cases) {
