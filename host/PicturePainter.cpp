@@ -5,20 +5,23 @@
 
 #include "host/FrameRenderer.h"
 #include "host/PictureScaler.h"
+#include "host/SharpScale.h"
 
 namespace zavro {
 namespace {
 
-constexpr int kWeightOne = 256;
 // The most window pixels per source pixel that the scaling of a row writes without a loop.
 constexpr int kMostRepeats = 8;
 
-// `weight` / 256 of `next` and the rest of `pixel`, per colour component, two at a time.
+// `weight` / 256 of `next` and the rest of `pixel`, per colour component.
 inline std::uint32_t Mix(std::uint32_t pixel, std::uint32_t next, std::uint32_t weight) {
-    const std::uint32_t keep = kWeightOne - weight;
-    const std::uint32_t redBlue = ((pixel & 0xFF00FFu) * keep + (next & 0xFF00FFu) * weight) >> 8;
-    const std::uint32_t green = ((pixel & 0x00FF00u) * keep + (next & 0x00FF00u) * weight) >> 8;
-    return (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
+    std::uint32_t mixed = 0;
+    for (int shift : {0, 8, 16}) {
+        mixed |= std::uint32_t{Blend(static_cast<std::uint8_t>(pixel >> shift),
+                                     static_cast<std::uint8_t>(next >> shift), weight)}
+                 << shift;
+    }
+    return mixed;
 }
 
 // Row `next` mixed into row `row` by `weight` / 256, byte by byte: a loop the compiler turns
@@ -30,12 +33,8 @@ void MixRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t 
     const auto* from = reinterpret_cast<const std::uint8_t*>(row);
     const auto* to = reinterpret_cast<const std::uint8_t*>(next);
     auto* mixed = reinterpret_cast<std::uint8_t*>(out);
-    const auto keep = static_cast<std::uint16_t>(kWeightOne - weight);
-    const auto take = static_cast<std::uint16_t>(weight);
     const int bytes = width * 4;
-    for (int i = 0; i < bytes; ++i) {
-        mixed[i] = static_cast<std::uint8_t>((from[i] * keep + to[i] * take) >> 8);
-    }
+    for (int i = 0; i < bytes; ++i) mixed[i] = Blend(from[i], to[i], weight);
 }
 
 // One source row repeated `kRepeat` times per pixel: the common whole factors get loops of
@@ -68,24 +67,20 @@ void RepeatRowWhole(const Fetch& fetch, int y, int sourceWidth, int repeat, std:
 
 }  // namespace
 
+// The spans that follow the sharp taps (SharpScale), which hold the rule: a window pixel of
+// its own for each unmixed tap, and the one an edge falls in shared with the next pixel.
 const std::vector<PicturePainter::Span>& PicturePainter::Spans::For(int source, int target) {
     if (source == sourceSize && target == targetSize) return spans;
     sourceSize = source;
     targetSize = target;
-    spans.resize(static_cast<std::size_t>(source));
-    for (int pixel = 0; pixel < source; ++pixel) {
-        // Source pixel p covers [p * target / source, (p + 1) * target / source) of the target.
-        const std::int64_t end = static_cast<std::int64_t>(pixel + 1) * target;
-        const std::int64_t firstWhole = (static_cast<std::int64_t>(pixel) * target + source - 1) / source;
-        const std::int64_t shared = end / source;
-        const std::int64_t ownPart = end % source;
-        Span& span = spans[static_cast<std::size_t>(pixel)];
-        span.count = static_cast<std::uint16_t>(shared - firstWhole);
-        // A shared pixel always mixes: never all of one, or the edge would look whole.
-        span.nextWeight = ownPart == 0
-                              ? 0
-                              : static_cast<std::uint8_t>(std::clamp<std::int64_t>(
-                                    ((source - ownPart) * kWeightOne + source / 2) / source, 1, kWeightOne - 1));
+    spans.assign(static_cast<std::size_t>(source), Span{});
+    for (const SharpTap& tap : SharpTaps(source, target)) {
+        Span& span = spans[static_cast<std::size_t>(tap.first)];
+        if (tap.weight == 0) {
+            ++span.count;
+        } else {
+            span.nextWeight = static_cast<std::uint8_t>(tap.weight);
+        }
     }
     return spans;
 }

@@ -8,8 +8,33 @@ namespace {
 
 constexpr int kWeightOne = 256;
 
-std::uint8_t Blend(std::uint8_t a, std::uint8_t b, int weight) {
-    return static_cast<std::uint8_t>((a * (kWeightOne - weight) + b * weight + kWeightOne / 2) / kWeightOne);
+// Target pixel x spans [x * source, (x + 1) * source) in units of which each source pixel
+// covers `target`: it starts on source pixel `first`, and the edge after that one lies inside
+// it when it comes before the pixel's end.
+SharpTap CoveringTap(std::int64_t x, std::int64_t source, std::int64_t target) {
+    const std::int64_t first = x * source / target;
+    const std::int64_t edge = (first + 1) * target;
+    const std::int64_t end = (x + 1) * source;
+    SharpTap tap{static_cast<int>(first), static_cast<int>(first), 0};
+    if (edge < end && first + 1 < source) {
+        const std::int64_t weight = ((end - edge) * kWeightOne + source / 2) / source;
+        if (weight > 0) {
+            tap.second = static_cast<int>(first + 1);
+            tap.weight = static_cast<int>(std::min<std::int64_t>(weight, kWeightOne - 1));
+        }
+    }
+    return tap;
+}
+
+// For a target smaller than the source: the source sampled linearly at the centre of target
+// pixel x, in 256ths of a source pixel, between the two nearest source pixels.
+SharpTap SamplingTap(std::int64_t x, std::int64_t source, std::int64_t target) {
+    const std::int64_t centre = (2 * x + 1) * source * kWeightOne / (2 * target);
+    const std::int64_t position = std::max<std::int64_t>(centre - kWeightOne / 2, 0);
+    const std::int64_t left = std::min<std::int64_t>(position / kWeightOne, source - 1);
+    const std::int64_t right = std::min<std::int64_t>(left + 1, source - 1);
+    const int weight = left == right ? 0 : static_cast<int>(position % kWeightOne);
+    return {static_cast<int>(left), static_cast<int>(weight == 0 ? left : right), weight};
 }
 
 }  // namespace
@@ -17,21 +42,9 @@ std::uint8_t Blend(std::uint8_t a, std::uint8_t b, int weight) {
 std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize) {
     std::vector<SharpTap> taps(static_cast<std::size_t>(std::max(targetSize, 0)));
     if (sourceSize <= 0 || targetSize <= 0) return taps;
-    // The whole-pixel blocks: `factor` pixels per source pixel, `blocks` pixels in all.
-    const int factor = std::max(1, targetSize / sourceSize);
-    const std::int64_t blocks = std::int64_t{sourceSize} * factor;
     for (int x = 0; x < targetSize; ++x) {
-        // The centre of output pixel x on the blocks, in 256ths of a block pixel; the linear
-        // step samples the blocks there, between the two nearest block pixels.
-        const std::int64_t centre = (2 * std::int64_t{x} + 1) * blocks * kWeightOne / (2 * std::int64_t{targetSize});
-        const std::int64_t position = std::max<std::int64_t>(centre - kWeightOne / 2, 0);
-        const std::int64_t left = std::min<std::int64_t>(position / kWeightOne, blocks - 1);
-        const std::int64_t right = std::min<std::int64_t>(left + 1, blocks - 1);
-        SharpTap& tap = taps[static_cast<std::size_t>(x)];
-        tap.first = static_cast<int>(left / factor);
-        tap.second = static_cast<int>(right / factor);
-        tap.weight = tap.first == tap.second ? 0 : static_cast<int>(position % kWeightOne);
-        if (tap.weight == 0) tap.second = tap.first;
+        taps[static_cast<std::size_t>(x)] =
+            targetSize >= sourceSize ? CoveringTap(x, sourceSize, targetSize) : SamplingTap(x, sourceSize, targetSize);
     }
     return taps;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// Scales pixel art to a larger size while keeping it crisp: every source pixel first becomes
-// a block of whole pixels, the largest that fits in each direction, and one linear step then
-// takes the blocks to the exact size asked for. A size that is a whole multiple of the source
-// needs no linear step, so every block stays one solid colour; otherwise only the pixels on
-// the edges between blocks are blended, one or two per edge.
+// Scales pixel art to a larger size while keeping it crisp: every source pixel covers exactly
+// its share of the target, so all come out the same size, at least the largest whole block
+// that fits in each direction. A size that is a whole multiple of the source gives solid
+// blocks; otherwise an edge between two source pixels that falls inside a target pixel gives
+// that one pixel both colours, in proportion to how much of it each covers, and every edge
+// blurs by one pixel at most. The window paints by the same taps (PicturePainter), so what
+// it shows and the pictures and videos made of it agree to the byte.
+//
+// Smaller targets, which only a video of a text screen at a small size asks for, sample the
+// source linearly instead.
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +28,13 @@ struct SharpTap {
 
 // The taps of one direction, from `sourceSize` pixels to `targetSize`.
 std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize);
+
+// One 8-bit channel of a tap: `weight` / 256 of `b` and the rest of `a`, rounded to nearest.
+// Everything scaled the sharp way blends with this, so pictures that follow the same taps
+// agree to the byte.
+constexpr std::uint8_t Blend(std::uint8_t a, std::uint8_t b, unsigned weight) {
+    return static_cast<std::uint8_t>((a * (256u - weight) + b * weight + 128u) >> 8);
+}
 
 // Rows of 8-bit pixels `pitch` bytes apart.
 template <typename Byte>

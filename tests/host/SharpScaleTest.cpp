@@ -1,5 +1,5 @@
-// Sharp scaling: whole-pixel blocks, then one linear step only where the size is no whole
-// multiple.
+// Sharp scaling: every source pixel covers its exact share, whole-pixel blocks at whole
+// multiples, and at most one blended pixel on each edge otherwise.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(SharpScaleTest, TapsOfWholeMultiplesAreSolidBlocks) {
     }
 }
 
-TEST(SharpScaleTest, TheLinearStepBlendsOnlyAtBlockEdges) {
+TEST(SharpScaleTest, EdgesBlendOnlyWhereTheyFallInsideAPixel) {
     const struct {
         int source;
         int target;
@@ -49,11 +49,9 @@ TEST(SharpScaleTest, TheLinearStepBlendsOnlyAtBlockEdges) {
             previousFirst = tap.first;
         }
         EXPECT_EQ(taps.back().second, c.source - 1);
-        // Upscaled, only the pixels on an edge between two blocks are blended: as many as the
-        // linear step places within one block pixel.
-        if (c.target >= 2 * c.source) {
-            const int blocks = c.target / c.source * c.source;
-            EXPECT_LE(blended, (c.source - 1) * ((c.target + blocks - 1) / blocks));
+        // Upscaled, one pixel at most on each edge between two source pixels.
+        if (c.target >= c.source) {
+            EXPECT_LE(blended, c.source - 1);
         }
     }
 }
@@ -67,16 +65,15 @@ TEST(SharpScaleTest, ScalesInterleavedPixelsAndPlanes) {
                                               255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255};
     EXPECT_EQ(exact, blocks);
 
-    // 2 to 5: blocks of two, then the one pixel on the edge is a blend of the two colours.
+    // 2 to 5: each colour covers two and a half pixels, so the middle one is half of each.
     std::vector<std::uint8_t> stretched(5 * 3);
     ScaleSharp({source.data(), 2, 1, 6}, {stretched.data(), 5, 1, 15}, 3);
     EXPECT_EQ(std::vector<std::uint8_t>(stretched.begin(), stretched.begin() + 6),
               std::vector<std::uint8_t>({255, 0, 0, 255, 0, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(stretched.begin() + 9, stretched.end()),
               std::vector<std::uint8_t>({0, 0, 255, 0, 0, 255}));
-    EXPECT_NEAR(stretched[6] + stretched[8], 255, 1);
-    EXPECT_GT(stretched[6], 0);
-    EXPECT_GT(stretched[8], 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(stretched.begin() + 6, stretched.begin() + 9),
+              std::vector<std::uint8_t>({128, 0, 128}));
 
     // A plane with rows further apart than its width.
     const std::vector<std::uint8_t> plane = {10, 20, 99, 30, 40, 99};

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/FrameRenderer.h"
 #include "host/PictureScaler.h"
+#include "host/SharpScale.h"
 
 namespace zavro {
 namespace {
@@ -32,69 +30,54 @@ std::unique_ptr<Frame> MixedFrame(Screen screen) {
     return frame;
 }
 
-// What a window pixel ought to be: each source pixel weighted by how much of the window pixel
-// it covers.
-double Covered(const std::vector<std::uint32_t>& source, int sourceWidth, int sourceHeight, int width, int height,
-               int x, int y, int shift) {
-    double sum = 0;
-    const double scaleX = static_cast<double>(sourceWidth) / width;
-    const double scaleY = static_cast<double>(sourceHeight) / height;
-    for (int sy = static_cast<int>(y * scaleY); sy < sourceHeight && sy < (y + 1) * scaleY; ++sy) {
-        const double coverY = std::min<double>(sy + 1, (y + 1) * scaleY) - std::max<double>(sy, y * scaleY);
-        for (int sx = static_cast<int>(x * scaleX); sx < sourceWidth && sx < (x + 1) * scaleX; ++sx) {
-            const double coverX = std::min<double>(sx + 1, (x + 1) * scaleX) - std::max<double>(sx, x * scaleX);
-            const auto component = (source[static_cast<std::size_t>(sy * sourceWidth + sx)] >> shift) & 0xFF;
-            sum += coverX * coverY * component;
-        }
-    }
-    return sum / (scaleX * scaleY);
+// The rendered picture scaled the way files are: what the window must show, byte for byte.
+std::vector<std::uint8_t> ScaledForFiles(const Frame& frame, int width, int height) {
+    RgbImage rendered;
+    RenderFrame(frame, rendered);
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width * height * 3));
+    ScaleSharp({rendered.pixels.data(), rendered.width, rendered.height, rendered.width * 3},
+               {scaled.data(), width, height, width * 3}, 3);
+    return scaled;
 }
 
-TEST(PicturePainter, SharpGivesEachWindowPixelTheColoursItCoversInProportion) {
+TEST(PicturePainter, SharpPaintsWhatFilesAreScaledTo) {
     struct Case {
         Screen screen;
         int width, height;
     };
     for (const Case& c :
-         {Case{Screen::Graphics, 960, 720}, Case{Screen::Graphics, 1000, 750}, Case{Screen::Graphics, 321, 240},
-          Case{Screen::Graphics, 960, 600}, Case{Screen::Text80, 960, 720}, Case{Screen::Text40, 1440, 1080},
+         {Case{Screen::Graphics, 320, 200}, Case{Screen::Graphics, 640, 400}, Case{Screen::Graphics, 321, 240},
+          Case{Screen::Graphics, 960, 720}, Case{Screen::Graphics, 960, 600}, Case{Screen::Graphics, 1000, 750},
+          Case{Screen::Graphics, 963, 721}, Case{Screen::Graphics, 1366, 768}, Case{Screen::Graphics, 1600, 1200},
           // Whole columns, with rows that have no window row of their own, only a shared one.
-          Case{Screen::Graphics, 640, 250}}) {
+          Case{Screen::Graphics, 640, 250}, Case{Screen::Text80, 960, 720}, Case{Screen::Text80, 1440, 800},
+          Case{Screen::Text40, 960, 720}, Case{Screen::Text40, 1440, 1080}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " screen " +
                      std::to_string(static_cast<int>(c.screen)));
         const auto frame = MixedFrame(c.screen);
-        std::vector<std::uint32_t> source;
-        RenderFrameXrgb(*frame, source);
-        const int sourceWidth = RenderedWidth(c.screen);
-        const int sourceHeight = RenderedHeight(c.screen);
-        const bool whole = c.width % sourceWidth == 0 && c.height % sourceHeight == 0;
+        const std::vector<std::uint8_t> expected = ScaledForFiles(*frame, c.width, c.height);
         // Rows wider than the picture: the pixels beside it stay as they were.
         const int pitch = c.width + 3;
         std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch * c.height), kUntouched);
         PicturePainter painter;
         painter.Paint(*frame, true, c.width, c.height, target.data(), pitch);
+        int wrong = 0;
+        std::string first;
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < pitch; ++x) {
                 const std::uint32_t got = target[static_cast<std::size_t>(y * pitch + x)];
-                if (x >= c.width) {
-                    ASSERT_EQ(got, kUntouched) << x << ',' << y;
-                    continue;
+                std::uint32_t want = kUntouched;
+                if (x < c.width) {
+                    const std::uint8_t* rgb = &expected[static_cast<std::size_t>((y * c.width + x) * 3)];
+                    want = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
                 }
-                if (whole) {
-                    // Whole factors: pure repeats, nothing mixed.
-                    const auto at =
-                        static_cast<std::size_t>(y * sourceHeight / c.height * sourceWidth + x * sourceWidth / c.width);
-                    ASSERT_EQ(got, source[at]) << x << ',' << y;
-                    continue;
+                if (got != want && wrong++ == 0) {
+                    first = std::to_string(x) + ',' + std::to_string(y) + ": " + std::to_string(got) + " instead of " +
+                            std::to_string(want);
                 }
-                for (const int shift : {0, 8, 16}) {
-                    const double expected = Covered(source, sourceWidth, sourceHeight, c.width, c.height, x, y, shift);
-                    ASSERT_NEAR(static_cast<double>((got >> shift) & 0xFF), expected, 3.0)
-                        << x << ',' << y << " component at bit " << shift;
-                }
-                ASSERT_EQ(got >> 24, 0u) << x << ',' << y;
             }
         }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
     }
 }
 

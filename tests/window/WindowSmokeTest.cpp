@@ -823,8 +823,11 @@ std::optional<std::string> EvenStripes(const Runs& found, int first, int count, 
     const double share = static_cast<double>(end - start) / count;
     for (int i = 0; i < count; ++i) {
         const int pure = found.runs[static_cast<std::size_t>(i)].length;
-        const int mixedBefore = i > 0 ? found.mixedBetween[static_cast<std::size_t>(i - 1)] : 0;
-        const int mixedAfter = i + 1 < count ? found.mixedBetween[static_cast<std::size_t>(i)] : 0;
+        // The ends of [`start`, `end`) need not be pixel edges: a mixed pixel can lie across them.
+        const int mixedBefore = i > 0 ? found.mixedBetween[static_cast<std::size_t>(i - 1)]
+                                      : std::max(0, found.runs.front().start - start);
+        const int mixedAfter = i + 1 < count ? found.mixedBetween[static_cast<std::size_t>(i)]
+                                             : std::max(0, end - found.runs.back().start - found.runs.back().length);
         if (pure > share + 1e-9 || pure + mixedBefore + mixedAfter < share - 1e-9) {
             return "stripe " + std::to_string(i) + " is " + std::to_string(pure) + " pixels with " +
                    std::to_string(mixedBefore + mixedAfter) + " mixed beside it, for a share of " +
@@ -845,17 +848,19 @@ std::optional<std::string> EvenStripes(const Runs& found, int first, int count, 
 // Every one of the 200 rows and 320 columns is there once and as large as its neighbours,
 // read from a screenshot of the real window.
 TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
+    // Mixed pixels between two neighbours: none along a whole multiple, else the one window
+    // pixel an edge falls in, if any.
     struct Case {
         Scaling scaling;
         int windowWidth, windowHeight;
         PictureRect area;
-        int mostMixed;
+        int mostMixedRows, mostMixedColumns;
     };
     const Case cases[] = {
-        {Scaling::Sharp, 960, 720, {0, 0, 960, 720}, 1},
-        {Scaling::Sharp, 1000, 750, {0, 0, 1000, 750}, 1},
-        {Scaling::Sharp, 1200, 600, {200, 0, 800, 600}, 1},
-        {Scaling::Integer, 960, 720, {0, 60, 960, 600}, 0},
+        {Scaling::Sharp, 960, 720, {0, 0, 960, 720}, 1, 0},
+        {Scaling::Sharp, 1000, 750, {0, 0, 1000, 750}, 1, 1},
+        {Scaling::Sharp, 1200, 600, {200, 0, 800, 600}, 0, 1},
+        {Scaling::Integer, 960, 720, {0, 60, 960, 600}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight) + " scaling " +
@@ -870,7 +875,7 @@ TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
             std::vector<Rgb> column;
             for (int y = 0; y < shot->height; ++y) column.push_back(shot->At(c.area.x + c.area.width / 4, y));
             const Runs rows = RunsAlong(column, 0);
-            if (const auto wrong = EvenStripes(rows, 0, 200, c.area.y, c.area.y + c.area.height, c.mostMixed)) {
+            if (const auto wrong = EvenStripes(rows, 0, 200, c.area.y, c.area.y + c.area.height, c.mostMixedRows)) {
                 last = "rows: " + *wrong;
                 return std::nullopt;
             }
@@ -879,7 +884,7 @@ TEST_F(WindowSmokeTest, SharpAndIntegerScalingGiveEveryPixelTheSameSize) {
                                        shot->pixels.begin() + (middle.start + middle.length / 2 + 1) * shot->width);
             const int split = c.area.x + c.area.width / 2;
             if (const auto wrong =
-                    EvenStripes(RunsAlong(row, 2), 2, 160, split, c.area.x + c.area.width, c.mostMixed)) {
+                    EvenStripes(RunsAlong(row, 2), 2, 160, split, c.area.x + c.area.width, c.mostMixedColumns)) {
                 last = "columns: " + *wrong;
                 return std::nullopt;
             }
