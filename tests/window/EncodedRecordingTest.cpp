@@ -48,6 +48,29 @@ void ExpectTwoSecondsInStep(const fs::path& path) {
     EXPECT_NEAR(facts.sound.end, 2.0, audioFrame);
 }
 
+struct LeftOut {
+    int pictures = 0;
+    int sound = 0;
+};
+
+// Two seconds of a picture changing at every retrace, with its sound, handed over as fast as
+// the loop goes, and ended.
+LeftOut HandOverAChangeEveryRetrace(EncodedRecording& recording) {
+    LeftOut leftOut;
+    testing::SyntheticDisplay display;
+    for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
+        display.Show(static_cast<std::uint8_t>(retrace));
+        if (!recording.AddFrame(retrace, display)) ++leftOut.pictures;
+        if (!recording.AddSound(testing::kRecordedFormat,
+                                RetraceRender::FramesDueBy(retrace, testing::kRecordedFormat.rate),
+                                testing::SoundOfRetraces(retrace, retrace + 1))) {
+            ++leftOut.sound;
+        }
+    }
+    recording.End(kRetraces - 1);
+    return leftOut;
+}
+
 // The show hands over a picture only when it changed, and the sound of every retrace; the
 // video repeats each picture to the next and runs to the retrace it was ended at.
 TEST(EncodedRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
@@ -81,22 +104,13 @@ TEST(EncodedRecording, AFullQueueLeavesOutRatherThanWaits) {
     testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
-    int picturesLeftOut = 0;
-    int soundLeftOut = 0;
+    LeftOut leftOut;
     {
         EncodedRecording recording(path, VideoSettings{}, messages, {2, 2, kRetraces});
-        testing::SyntheticDisplay display;
-        for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
-            display.Show(static_cast<std::uint8_t>(retrace));
-            if (!recording.AddFrame(retrace, display)) ++picturesLeftOut;
-            if (!recording.AddSound(testing::kRecordedFormat,
-                                    RetraceRender::FramesDueBy(retrace, testing::kRecordedFormat.rate),
-                                    testing::SoundOfRetraces(retrace, retrace + 1))) {
-                ++soundLeftOut;
-            }
-        }
-        recording.End(kRetraces - 1);
+        leftOut = HandOverAChangeEveryRetrace(recording);
     }
+    const int picturesLeftOut = leftOut.pictures;
+    const int soundLeftOut = leftOut.sound;
     ASSERT_GT(picturesLeftOut, 0);
     ASSERT_GT(soundLeftOut, 0);
     EXPECT_EQ(messages.str(),
@@ -113,20 +127,14 @@ TEST(EncodedRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
     testing::TemporaryFolder folder;
     const fs::path path = folder.Path() / "run.mp4";
     std::ostringstream messages;
-    int picturesLeftOut = 0;
+    LeftOut leftOut;
     {
         EncodedRecording recording(path, VideoSettings{}, messages, {70, 280, 10});
-        testing::SyntheticDisplay display;
-        for (std::int64_t retrace = 0; retrace < kRetraces; ++retrace) {
-            display.Show(static_cast<std::uint8_t>(retrace));
-            if (!recording.AddFrame(retrace, display)) ++picturesLeftOut;
-            EXPECT_TRUE(recording.AddSound(testing::kRecordedFormat,
-                                           RetraceRender::FramesDueBy(retrace, testing::kRecordedFormat.rate),
-                                           testing::SoundOfRetraces(retrace, retrace + 1)));
-        }
-        recording.End(kRetraces - 1);
+        leftOut = HandOverAChangeEveryRetrace(recording);
     }
+    const int picturesLeftOut = leftOut.pictures;
     ASSERT_GT(picturesLeftOut, 0);
+    EXPECT_EQ(leftOut.sound, 0);
     EXPECT_NE(messages.str().find(std::to_string(picturesLeftOut) + " pictures, 0 blocks of sound)"), std::string::npos)
         << messages.str();
     ExpectTwoSecondsInStep(path);
