@@ -1,10 +1,10 @@
 #pragma once
 
 // A video recorded while the show plays, encoded here: the show's thread hands over pictures
-// and sound, and a thread of the recording's own encodes them with a VideoWriter. Between them is a queue of
-// bounded size, so the show never waits for the encoder: what does not fit while the encoder
-// is behind is left out, and said once. The encoder's thread says where the file went, or why
-// there is none, in one line each on `messages`.
+// and sound, and a thread of the recording's own encodes them with a VideoWriter. Between
+// them is a queue of bounded size, so the show never waits for the encoder: what does not fit
+// while the encoder is behind is left out, and said once. The encoder's thread says where the
+// file went, or why there is none, in one line each on `messages`.
 
 #include <atomic>
 #include <condition_variable>

@@ -37,34 +37,6 @@ void MixRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t 
     for (int i = 0; i < bytes; ++i) mixed[i] = Blend(from[i], to[i], weight);
 }
 
-// One source row repeated `kRepeat` times per pixel: the common whole factors get loops of
-// their own, which the compiler unrolls.
-template <int kRepeat, typename Fetch>
-void RepeatRow(const Fetch& fetch, int y, int sourceWidth, std::uint32_t* out) {
-    for (int x = 0; x < sourceWidth; ++x) {
-        const std::uint32_t colour = fetch(x, y);
-        for (int repeat = 0; repeat < kRepeat; ++repeat) out[repeat] = colour;
-        out += kRepeat;
-    }
-}
-
-// The whole factors that RepeatRowWhole has loops for.
-constexpr int kMostWholeRepeat = 6;
-
-// Scales source row `y` to `repeat` times its width, `repeat` from 1 to kMostWholeRepeat.
-template <typename Fetch>
-void RepeatRowWhole(const Fetch& fetch, int y, int sourceWidth, int repeat, std::uint32_t* out) {
-    switch (repeat) {
-        case 1: RepeatRow<1>(fetch, y, sourceWidth, out); return;
-        case 2: RepeatRow<2>(fetch, y, sourceWidth, out); return;
-        case 3: RepeatRow<3>(fetch, y, sourceWidth, out); return;
-        case 4: RepeatRow<4>(fetch, y, sourceWidth, out); return;
-        case 5: RepeatRow<5>(fetch, y, sourceWidth, out); return;
-        case 6: RepeatRow<6>(fetch, y, sourceWidth, out); return;
-        default: return;
-    }
-}
-
 }  // namespace
 
 // The spans that follow the sharp taps (SharpScale), which hold the rule: a window pixel of
@@ -107,7 +79,7 @@ PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int so
     // A whole multiple of the width: every column span is the same, with nothing to mix, and a
     // row scaled that way fills exactly the width.
     const int wholeRepeat = width % sourceWidth == 0 ? width / sourceWidth : 0;
-    const bool wholeRows = wholeRepeat >= 1 && wholeRepeat <= kMostWholeRepeat;
+    const bool wholeRows = wholeRepeat >= 1 && wholeRepeat <= kMostUnrolledRepeat;
     // Where the previous source row lies scaled: its first window row, or a buffer.
     const std::uint32_t* previous = nullptr;
     for (int y = firstRow; y <= lastRow; ++y) {
@@ -119,7 +91,7 @@ PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int so
         const bool direct = wholeRows && rowSpan.count > 0;
         std::uint32_t* scaled = direct ? first : buffers[y & 1];
         if (wholeRows) {
-            RepeatRowWhole(fetch, y, sourceWidth, wholeRepeat, scaled);
+            RepeatEach([&fetch, y](int x) { return fetch(x, y); }, sourceWidth, wholeRepeat, scaled);
         } else {
             std::uint32_t* pixel = scaled;
             for (int x = 0; x < sourceWidth; ++x) {

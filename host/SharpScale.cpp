@@ -37,30 +37,6 @@ SharpTap SamplingTap(std::int64_t x, std::int64_t source, std::int64_t target) {
     return {static_cast<int>(left), static_cast<int>(weight == 0 ? left : right), weight};
 }
 
-// One plane's row at a whole multiple of its width: each byte `kFactor` times. The video's
-// 1600 x 1200 is 5 times the width of the graphics screen, and this loop, which the compiler
-// unrolls, takes a fifth of the time the taps take.
-template <int kFactor>
-void RepeatBytes(const std::uint8_t* in, int width, std::uint8_t* out) {
-    for (int x = 0; x < width; ++x) {
-        for (int repeat = 0; repeat < kFactor; ++repeat) out[repeat] = in[x];
-        out += kFactor;
-    }
-}
-
-// Returns false for a factor it has no loop for.
-bool RepeatBytesWhole(const std::uint8_t* in, int width, int factor, std::uint8_t* out) {
-    switch (factor) {
-        case 1: std::memcpy(out, in, static_cast<std::size_t>(width)); return true;
-        case 2: RepeatBytes<2>(in, width, out); return true;
-        case 3: RepeatBytes<3>(in, width, out); return true;
-        case 4: RepeatBytes<4>(in, width, out); return true;
-        case 5: RepeatBytes<5>(in, width, out); return true;
-        case 6: RepeatBytes<6>(in, width, out); return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 std::vector<SharpTap> SharpTaps(int sourceSize, int targetSize) {
@@ -89,7 +65,8 @@ void ScaleSharp(PixelRows<const std::uint8_t> source, PixelRows<std::uint8_t> ta
     const int wholeFactor = target.width % source.width == 0 ? target.width / source.width : 0;
     auto widen = [&](int sourceRow, std::uint8_t* out) {
         const std::uint8_t* in = source.data + static_cast<std::ptrdiff_t>(source.pitch) * sourceRow;
-        if (channels == 1 && RepeatBytesWhole(in, source.width, wholeFactor, out)) return;
+        // A plane at a whole multiple, the video's case, needs no taps.
+        if (channels == 1 && RepeatEach([in](int x) { return in[x]; }, source.width, wholeFactor, out)) return;
         for (const SharpTap& tap : columns) {
             const std::uint8_t* a = in + tap.first * channels;
             const std::uint8_t* b = in + tap.second * channels;

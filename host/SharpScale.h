@@ -36,6 +36,36 @@ constexpr std::uint8_t Blend(std::uint8_t a, std::uint8_t b, unsigned weight) {
     return static_cast<std::uint8_t>((a * (256u - weight) + b * weight + 128u) >> 8);
 }
 
+// The largest whole factor RepeatEach has a loop of its own for.
+inline constexpr int kMostUnrolledRepeat = 6;
+
+// `count` values, `value(x)` for x from 0, each written `kRepeat` times in a row to `out`.
+template <int kRepeat, typename Value, typename Pixel>
+void RepeatEachTimes(const Value& value, int count, Pixel* out) {
+    for (int x = 0; x < count; ++x) {
+        const Pixel pixel = value(x);
+        for (int repeat = 0; repeat < kRepeat; ++repeat) out[repeat] = pixel;
+        out += kRepeat;
+    }
+}
+
+// A row at a whole multiple `factor` of its width, without taps: each value `factor` times.
+// The common factors (5 for the video's 1600 from 320, 3 for a 960-wide window) get loops
+// of their own, which the compiler unrolls. Returns false for a factor above
+// kMostUnrolledRepeat, or below 1, and writes nothing then.
+template <typename Value, typename Pixel>
+bool RepeatEach(const Value& value, int count, int factor, Pixel* out) {
+    switch (factor) {
+        case 1: RepeatEachTimes<1>(value, count, out); return true;
+        case 2: RepeatEachTimes<2>(value, count, out); return true;
+        case 3: RepeatEachTimes<3>(value, count, out); return true;
+        case 4: RepeatEachTimes<4>(value, count, out); return true;
+        case 5: RepeatEachTimes<5>(value, count, out); return true;
+        case 6: RepeatEachTimes<6>(value, count, out); return true;
+        default: return false;
+    }
+}
+
 // Rows of 8-bit pixels `pitch` bytes apart.
 template <typename Byte>
 struct PixelRows {
