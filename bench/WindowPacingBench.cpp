@@ -14,16 +14,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ProcessTimes.h"
 #include "driver/Program.h"
 #include "driver/ShowRun.h"
 #include "host/MemoryDataFolder.h"
@@ -84,38 +82,9 @@ double ThreadCpuSeconds() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
-// The Xvfb process serving $DISPLAY, found by its command line.
-std::optional<int> XServerPid() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr) return std::nullopt;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "cmdline");
-        std::vector<std::string> arguments;
-        for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
-        if (arguments.empty() || std::filesystem::path(arguments[0]).filename() != "Xvfb") continue;
-        for (const std::string& argument : arguments) {
-            if (argument == display) return std::stoi(name);
-        }
-    }
-    return std::nullopt;
-}
-
-// utime + stime of another process.
-std::optional<double> OtherProcessCpuSeconds(std::optional<int> pid) {
-    if (!pid) return std::nullopt;
-    std::ifstream in("/proc/" + std::to_string(*pid) + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.empty()) return std::nullopt;
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field && index <= 15; ++index) {
-        if (index >= 14) ticks += std::stod(field);
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+// The X server's CPU time so far, when an Xvfb serves $DISPLAY.
+std::optional<double> XServerCpuSeconds(std::optional<pid_t> server) {
+    return server ? zavro::bench::ProcessCpuSeconds(*server) : std::nullopt;
 }
 
 long MaxResidentKilobytes() {
@@ -157,8 +126,9 @@ Span PaceRetraces(zavro::Host& host, bool writePalette) {
     const std::int64_t firstRetrace = host.RetraceCount();
     const double firstCpu = ProcessCpuSeconds();
     const double firstShowCpu = ThreadCpuSeconds();
-    const std::optional<int> server = XServerPid();
-    const std::optional<double> firstServerCpu = OtherProcessCpuSeconds(server);
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<pid_t> server = display != nullptr ? zavro::bench::XvfbServing(display) : std::nullopt;
+    const std::optional<double> firstServerCpu = XServerCpuSeconds(server);
     const Clock::time_point start = Clock::now();
     std::vector<std::pair<std::int64_t, Clock::time_point>> returns;
     returns.reserve(kPacedRetraces);
@@ -177,7 +147,7 @@ Span PaceRetraces(zavro::Host& host, bool writePalette) {
     span.cpuSeconds = ProcessCpuSeconds() - firstCpu;
     span.showThreadCpuSeconds = ThreadCpuSeconds() - firstShowCpu;
     span.retraces = host.RetraceCount() - firstRetrace;
-    const std::optional<double> lastServerCpu = OtherProcessCpuSeconds(server);
+    const std::optional<double> lastServerCpu = XServerCpuSeconds(server);
     if (firstServerCpu && lastServerCpu) span.serverCpuSeconds = *lastServerCpu - *firstServerCpu;
     span.gridShiftSeconds = GridShift(start, returns);
     return span;

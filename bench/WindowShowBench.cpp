@@ -24,11 +24,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ProcessTimes.h"
 
 extern char** environ;
 
@@ -41,18 +42,11 @@ double Seconds(const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-// utime + stime of a running process, in seconds.
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14 || index == 15) ticks += std::stod(field);
-        if (index == 15) break;
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+// The CPU time of a process that is still there.
+double RunningProcessCpuSeconds(pid_t pid) {
+    const std::optional<double> seconds = zavro::bench::ProcessCpuSeconds(pid);
+    if (!seconds) throw std::runtime_error("process " + std::to_string(pid) + " has gone");
+    return *seconds;
 }
 
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment,
@@ -174,7 +168,7 @@ int WholeShow(const std::string& key, const std::vector<std::string>& programs) 
         player.program = program;
         player.server =
             std::make_unique<Server>("/tmp/zavro-show-bench-xvfb-" + std::to_string(players.size()) + ".log");
-        player.serverCpuAtStart = ProcessCpuSeconds(player.server->Pid());
+        player.serverCpuAtStart = RunningProcessCpuSeconds(player.server->Pid());
         player.started = Clock::now();
         player.pid = Spawn({program}, {Variable("DISPLAY", player.server->Name()), "SDL_AUDIODRIVER=dummy"},
                            "/tmp/zavro-show-bench-" + std::to_string(players.size()) + ".out");
@@ -186,7 +180,7 @@ int WholeShow(const std::string& key, const std::vector<std::string>& programs) 
         rusage usage{};
         wait4(player.pid, &status, 0, &usage);
         const double wall = std::chrono::duration<double>(Clock::now() - player.started).count();
-        const double server = ProcessCpuSeconds(player.server->Pid()) - player.serverCpuAtStart;
+        const double server = RunningProcessCpuSeconds(player.server->Pid()) - player.serverCpuAtStart;
         const double own = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         std::cout << player.program << ": status " << WEXITSTATUS(status) << ", " << wall << " s; CPU "
                   << own / wall * 100.0 << " % of one core, X server " << server / wall * 100.0

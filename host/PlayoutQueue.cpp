@@ -6,16 +6,19 @@
 
 namespace zavro {
 
-void PlayoutQueue::Reset(int channels, int rate, std::size_t capacityFrames, std::size_t primeFrames) {
+void PlayoutQueue::Reset(int channels, int rate, std::size_t capacityFrames, std::size_t primeFrames,
+                         Clock::time_point now) {
     channels_ = static_cast<std::size_t>(channels);
     rate_ = rate;
     capacityFrames_ = capacityFrames;
+    startDepthFrames_ = std::min(primeFrames, capacityFrames);
     ring_.assign(capacityFrames * channels_, 0);
-    written_.store(std::min(primeFrames, capacityFrames), std::memory_order_relaxed);
+    written_.store(startDepthFrames_, std::memory_order_relaxed);
     read_.store(0, std::memory_order_relaxed);
     lastFrame_ = {};
     owedFrames_ = 0;
     pulledFrames_ = 0;
+    lastPull_ = now;
     averageStarted_ = false;
     settled_ = false;
     steering_ = 0;
@@ -87,7 +90,25 @@ void PlayoutQueue::Steer(std::int64_t depth, std::size_t frames) {
     }
 }
 
-void PlayoutQueue::Pull(std::span<std::int16_t> out) {
+void PlayoutQueue::CatchUp(std::size_t& available, Clock::time_point now) {
+    const bool absent = now - lastPull_ >= kBehind;
+    lastPull_ = now;
+    const auto behindFrames = static_cast<std::size_t>(rate_ * kBehind.count() / 1000);
+    if (!absent || owedFrames_ > 0 || available <= startDepthFrames_ + behindFrames) return;
+    // A new start, at the depth the queue started with: the pulls' place between the show's
+    // retraces has moved, so the depth they average out at is settled anew.
+    const std::size_t skipped = available - startDepthFrames_;
+    Skip(skipped);
+    available = startDepthFrames_;
+    pulledFrames_ = 0;
+    averageStarted_ = false;
+    settled_ = false;
+    steering_ = 0;
+    ++statistics_.catchUps;
+    statistics_.skippedFrames += static_cast<std::int64_t>(skipped);
+}
+
+void PlayoutQueue::Pull(std::span<std::int16_t> out, Clock::time_point now) {
     const std::size_t frames = out.size() / channels_;
     std::size_t available = Available();
     // What a shortfall left unplayed is skipped, as far as that leaves enough for now.
@@ -97,6 +118,7 @@ void PlayoutQueue::Pull(std::span<std::int16_t> out) {
         owedFrames_ -= static_cast<std::int64_t>(skipped);
         available -= skipped;
     }
+    CatchUp(available, now);
     Steer(static_cast<std::int64_t>(available) - owedFrames_, frames);
     pulledFrames_ += static_cast<std::int64_t>(frames);
 

@@ -12,6 +12,9 @@ namespace {
 
 constexpr Uint8 kUnsignedSilence = 0x80;
 
+// How much sound the queue to the device holds at most.
+constexpr std::size_t kQueueSeconds = 4;
+
 double Milliseconds(double frames, int rate) { return frames * 1000 / rate; }
 
 }  // namespace
@@ -75,9 +78,11 @@ bool SdlAudioOutput::Open(const AudioFormat& format, AudioSource& source) {
 void SdlAudioOutput::Start() {
     const std::lock_guard lock(mutex_);
     if (device_ == 0 || source_ == nullptr || running_) return;
-    // A second of room: far more than the device ever lags behind.
-    queue_.Reset(format_.channels, format_.rate, static_cast<std::size_t>(format_.rate),
-                 static_cast<std::size_t>(StartDepthFrames(format_.rate)));
+    // Room for a sound server that takes a second or more to start playing (PulseAudio was seen
+    // to take 1.1 s): the queue skips what it left behind once it plays, which it can only do
+    // for what it kept.
+    queue_.Reset(format_.channels, format_.rate, static_cast<std::size_t>(format_.rate) * kQueueSeconds,
+                 static_cast<std::size_t>(StartDepthFrames(format_.rate)), PlayoutQueue::Clock::now());
     render_.Begin(format_, *source_, retrace_);
     running_ = true;
     played_ = true;
@@ -154,15 +159,17 @@ void SdlAudioOutput::ReportClosed() const {
     if (report_ == nullptr) return;
     const PlayoutQueue::Statistics summary = queue_.Summary();
     const int rate = format_.rate;
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "zavro: sound: kept within %.2f ms of the show's clock (settled latency %.1f ms); "
-                  "%lld frames dropped, %lld repeated; %lld shortfalls, %.1f ms missing\n",
-                  Milliseconds(static_cast<double>(summary.largestOffsetFrames), rate),
-                  Milliseconds(static_cast<double>(summary.settledDepthFrames + BufferFrames(rate)), rate),
-                  static_cast<long long>(summary.droppedFrames), static_cast<long long>(summary.repeatedFrames),
-                  static_cast<long long>(summary.shortfalls),
-                  Milliseconds(static_cast<double>(summary.missingFrames), rate));
+    char line[400];
+    std::snprintf(
+        line, sizeof line,
+        "zavro: sound: kept within %.2f ms of the show's clock (settled latency %.1f ms); "
+        "%lld frames dropped, %lld repeated; %lld shortfalls, %.1f ms missing; "
+        "%lld times behind, %.1f ms skipped\n",
+        Milliseconds(static_cast<double>(summary.largestOffsetFrames), rate),
+        Milliseconds(static_cast<double>(summary.settledDepthFrames + BufferFrames(rate)), rate),
+        static_cast<long long>(summary.droppedFrames), static_cast<long long>(summary.repeatedFrames),
+        static_cast<long long>(summary.shortfalls), Milliseconds(static_cast<double>(summary.missingFrames), rate),
+        static_cast<long long>(summary.catchUps), Milliseconds(static_cast<double>(summary.skippedFrames), rate));
     *report_ << line << std::flush;
 }
 
@@ -180,7 +187,7 @@ void SdlAudioOutput::Fill(Uint8* stream, int length) {
     for (std::size_t done = 0; done < samples;) {
         const std::size_t count = std::min(samples - done, scratch_.size());
         const std::span<std::int16_t> block(scratch_.data(), count);
-        queue_.Pull(block);
+        queue_.Pull(block, PlayoutQueue::Clock::now());
         if (bytesPerSample == 2) {
             std::copy(block.begin(), block.end(), reinterpret_cast<std::int16_t*>(stream) + done);
         } else {

@@ -20,23 +20,32 @@ struct Simulation {
     static constexpr int kBuffer = 512;
     static constexpr std::int64_t kRetraces = 20000;  // a whole show, 286 s
 
-    double deviceSpeed = 1;          // the device's clock against the show's
-    std::int64_t stallFrom = -1;     // the show pushes nothing for these retraces,
-    std::int64_t stallRetraces = 0;  // then all it owes at once
+    double deviceSpeed = 1;              // the device's clock against the show's
+    std::int64_t stallFrom = -1;         // the show pushes nothing for these retraces,
+    std::int64_t stallRetraces = 0;      // then all it owes at once
+    double deviceStartsAfter = 0;        // seconds before the device's first pull
+    std::int64_t deviceStallAfter = -1;  // the device pulls nothing after this many pulls
+    double deviceStallSeconds = 0;       // for this long
+    std::size_t capacityFrames = 4 * kRate;
 
     PlayoutQueue queue;
     std::vector<double> lateness;  // seconds from a frame's retrace time to its playing, per pull
 
     static std::int16_t Tag(std::int64_t frame) { return static_cast<std::int16_t>(frame % 30000 + 1); }
+    static PlayoutQueue::Clock::time_point At(double seconds) {
+        return PlayoutQueue::Clock::time_point{} +
+               std::chrono::duration_cast<PlayoutQueue::Clock::duration>(std::chrono::duration<double>(seconds));
+    }
 
     void Run() {
-        queue.Reset(1, kRate, kRate, 2 * kRate / 70 + kBuffer);
+        queue.Reset(1, kRate, capacityFrames, 2 * kRate / 70 + kBuffer, At(0));
         std::int64_t pushedTo = 0;  // retraces whose frames are pushed
         std::int64_t pulls = 0;
         std::vector<std::int16_t> block;
         std::vector<std::int16_t> out(kBuffer);
         for (;;) {
-            const double pullTime = static_cast<double>(pulls) * kBuffer / (kRate * deviceSpeed);
+            const double pullTime = deviceStartsAfter + static_cast<double>(pulls) * kBuffer / (kRate * deviceSpeed) +
+                                    (deviceStallAfter >= 0 && pulls >= deviceStallAfter ? deviceStallSeconds : 0);
             const std::int64_t retraceNow = static_cast<std::int64_t>(pullTime * 70);
             if (retraceNow >= kRetraces) break;
             const bool stalled = retraceNow >= stallFrom && retraceNow < stallFrom + stallRetraces;
@@ -48,7 +57,7 @@ struct Simulation {
                 queue.Push(block);
                 ++pushedTo;
             }
-            queue.Pull(out);
+            queue.Pull(out, At(pullTime));
             ++pulls;
             // The pull's first frame that came from the show: how late it plays.
             if (out.front() != 0 && pullTime > 5) {
@@ -108,6 +117,46 @@ TEST(PlayoutQueue, AfterAStalledShowTheMusicSkipsBackOntoItsClock) {
     // Late by the stall while it lasts, on time again after.
     EXPECT_LT(run.Spread(), 0.1 + (630.0 + 512.0) / 44100 + 0.006);
     EXPECT_NEAR(run.lateness.back(), run.lateness.front(), (630.0 + 512.0) / 44100 + 0.004);
+}
+
+// A sound server that plays its first buffer only some time after the device was started, or
+// that stops pulling for a while: without catching up, the music stays late by that long.
+TEST(PlayoutQueue, ADeviceThatFallsBehindSkipsBackOntoTheShowsClock) {
+    Simulation onTime;
+    onTime.Run();
+    struct Case {
+        const char* what;
+        double startsAfter;
+        std::int64_t stallAfter;
+        double stallSeconds;
+    };
+    for (const Case& late : {Case{"starts 1.1 s late", 1.1, -1, 0}, Case{"starts 3 s late", 3, -1, 0},
+                             Case{"stalls 300 ms mid-show", 0, 10'000, 0.3}}) {
+        Simulation run;
+        run.deviceStartsAfter = late.startsAfter;
+        run.deviceStallAfter = late.stallAfter;
+        run.deviceStallSeconds = late.stallSeconds;
+        run.Run();
+        const PlayoutQueue::Statistics summary = run.queue.Summary();
+        EXPECT_EQ(summary.catchUps, 1) << late.what;
+        EXPECT_EQ(summary.overflowFrames, 0) << late.what;
+        // After the catch-up, every frame plays as late as on a device that was there on time.
+        EXPECT_NEAR(run.lateness.back(), onTime.lateness.back(), (630.0 + 512.0) / 44100) << late.what;
+        EXPECT_LT(summary.largestOffsetFrames, 44100 * 4 / 1000) << late.what;
+    }
+}
+
+// A queue filled far ahead while the device pulls as it should, as a test that does not want to
+// depend on the machine's promptness fills it, is no device fallen behind.
+TEST(PlayoutQueue, AQueueFilledAheadOfADeviceThatKeepsPullingIsNotCaughtUp) {
+    PlayoutQueue queue;
+    constexpr int kRate = 44100;
+    queue.Reset(1, kRate, 4 * kRate, 2 * kRate / 70 + 512, Simulation::At(0));
+    queue.Push(std::vector<std::int16_t>(kRate, 1));
+    std::vector<std::int16_t> out(512);
+    for (int pull = 0; pull < 80; ++pull) queue.Pull(out, Simulation::At(pull * 512.0 / kRate));
+    EXPECT_EQ(queue.Summary().catchUps, 0);
+    EXPECT_EQ(queue.Summary().shortfalls, 0);
 }
 
 }  // namespace
