@@ -3,6 +3,10 @@
 //       the same time, each on its own server, with KEY pressed for the title screen ("0" for
 //       silence, "1" for the first sound device, on SDL's dummy driver): the CPU time of the
 //       program and of its X server, in % of one core over the show.
+//   zavro-window-show-bench sound KEY ZAVRO  the whole show with its sound played by a PulseAudio
+//       server of its own into a null sink (a sound server on a clock of its own, without a
+//       sound card): the program's own account of its output latency and of how closely the
+//       music kept to the show's clock. Needs pulseaudio.
 //   zavro-window-show-bench startup RUNS ZAVRO  from the program's exec to its first frame on
 //       screen, as `zavro --verbose` reports it, over RUNS starts: minimum and median.
 // Needs Xvfb; no display of its own.
@@ -20,10 +24,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -189,6 +195,59 @@ int WholeShow(const std::string& key, const std::vector<std::string>& programs) 
     return 0;
 }
 
+// A PulseAudio server of its own, playing into a null sink: a sound server that runs on a clock
+// of its own, as on a desktop, on a machine without a sound card.
+class SoundServer {
+public:
+    SoundServer() {
+        char folder[] = "/tmp/zavro-show-bench-pulse-XXXXXX";
+        if (mkdtemp(folder) == nullptr) throw std::runtime_error("cannot make a folder for PulseAudio");
+        folder_ = folder;
+        pid_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--load=module-null-sink",
+                      "--load=module-native-protocol-unix"},
+                     {RuntimeFolder()}, folder_ + "/log");
+        const Clock::time_point deadline = Clock::now() + 20s;
+        while (!std::filesystem::exists(folder_ + "/pulse/native")) {
+            if (Clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) != 0) {
+                throw std::runtime_error("PulseAudio did not start: " + ReadWholeFile(folder_ + "/log"));
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    ~SoundServer() {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+    // Where its clients find it.
+    std::string RuntimeFolder() const { return Variable("XDG_RUNTIME_DIR", folder_); }
+
+private:
+    pid_t pid_ = -1;
+    std::string folder_;
+};
+
+int WholeShowSound(const std::string& key, const std::string& program) {
+    const Server server("/tmp/zavro-sound-bench-xvfb.log");
+    const SoundServer sound;
+    const std::string outputPath = "/tmp/zavro-sound-bench.out";
+    const pid_t pid = Spawn(
+        {program, "--verbose"},
+        {Variable("DISPLAY", server.Name()), "SDL_AUDIODRIVER=pulseaudio", sound.RuntimeFolder()}, outputPath);
+    PressKeyOnWindow(server.Name(), XStringToKeysym(key.c_str()));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::istringstream output(ReadWholeFile(outputPath));
+    for (std::string line; std::getline(output, line);) {
+        if (line.starts_with("zavro: sound:")) std::cout << line << '\n';
+    }
+    std::cout << program << ": status " << WEXITSTATUS(status) << '\n';
+    return 0;
+}
+
 int Startup(int runs, const std::string& program) {
     Server server("/tmp/zavro-startup-bench-xvfb.log");
     std::vector<double> milliseconds;
@@ -220,8 +279,9 @@ int main(int argc, char** argv) {
         if (arguments.size() >= 3 && arguments[0] == "show") {
             return WholeShow(arguments[1], {arguments.begin() + 2, arguments.end()});
         }
+        if (arguments.size() == 3 && arguments[0] == "sound") return WholeShowSound(arguments[1], arguments[2]);
         if (arguments.size() == 3 && arguments[0] == "startup") return Startup(std::stoi(arguments[1]), arguments[2]);
-        std::cerr << "usage: zavro-window-show-bench show KEY ZAVRO... | startup RUNS ZAVRO\n";
+        std::cerr << "usage: zavro-window-show-bench show KEY ZAVRO... | sound KEY ZAVRO | startup RUNS ZAVRO\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "zavro-window-show-bench: " << error.what() << '\n';
