@@ -2,11 +2,16 @@
 // sharp painter against the palette conversion followed by nearest-neighbour scaling. Reports
 // the fastest of many rounds, which a busy machine disturbs least.
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "host/FrameRenderer.h"
@@ -33,6 +38,49 @@ double FastestMicroseconds(zavro::Frame& frame, const Paint& paint) {
     return fastest;
 }
 
+// Thread CPU time in microseconds.
+double ThreadMicroseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e6 + static_cast<double>(time.tv_nsec) / 1e3;
+}
+
+// As in the window: one picture every 70th of a second, the target read whole by another thread
+// (the X server) after each. The mean, in thread CPU time: what the window pays.
+template <typename Paint>
+double InWindowMicroseconds(zavro::Frame& frame, std::vector<std::uint32_t>& target, const Paint& paint) {
+    constexpr int kFrames = 280;
+    std::vector<std::uint32_t> server(target.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    int painted = 0;
+    int read = 0;
+    std::thread reader([&] {
+        for (int picture = 1; picture <= kFrames; ++picture) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return painted == picture; });
+            std::copy(target.begin(), target.end(), server.begin());
+            read = picture;
+            changed.notify_all();
+        }
+    });
+    double total = 0;
+    const Clock::time_point start = Clock::now();
+    for (int round = 1; round <= kFrames; ++round) {
+        std::this_thread::sleep_until(start + round * std::chrono::microseconds(1'000'000 / 70));
+        frame.dac[static_cast<std::size_t>(round % zavro::kDacSize)] ^= 1;
+        const double before = ThreadMicroseconds();
+        paint();
+        total += ThreadMicroseconds() - before;
+        std::unique_lock lock(mutex);
+        painted = round;
+        changed.notify_all();
+        changed.wait(lock, [&] { return read == round; });
+    }
+    reader.join();
+    return total / kFrames;
+}
+
 }  // namespace
 
 int main() {
@@ -55,10 +103,17 @@ int main() {
         FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, kWidth, 600, window.data(), kWidth); });
     const double sharpOdd =
         FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, 1000, 750, window.data(), 1000); });
+    const double inWindow = InWindowMicroseconds(
+        *frame, window, [&] { painter.Paint(*frame, true, kWidth, kHeight, window.data(), kWidth); });
+    const double filled = InWindowMicroseconds(*frame, window, [&] {
+        for (int y = 0; y < kHeight; ++y) std::fill_n(window.data() + y * kWidth, kWidth, frame->dac[0]);
+    });
     std::cout << "960 x 720, palette conversion then nearest scaling: " << nearest << " us\n"
               << "960 x 720, sharp in one pass:                       " << sharp << " us (" << nearest / sharp
               << " times faster)\n"
               << "960 x 600, whole factors only:                      " << whole << " us\n"
-              << "1000 x 750, sharp in one pass (mixed columns too):  " << sharpOdd << " us\n";
+              << "1000 x 750, sharp in one pass (mixed columns too):  " << sharpOdd << " us\n"
+              << "960 x 720, sharp, 70 a second, read between:        " << inWindow << " us (mean)\n"
+              << "960 x 720, filled with one value, the same way:     " << filled << " us (mean)\n";
     return 0;
 }

@@ -37,6 +37,21 @@ void MixRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t 
     for (int i = 0; i < bytes; ++i) mixed[i] = Blend(from[i], to[i], weight);
 }
 
+// `colours` each written `factor` times in a row to `out`, which has room for 3 pixels more:
+// for a factor up to 4 a single store of four pixels per colour, the next one overwriting
+// what goes beyond. A factor from 1 to kMostUnrolledRepeat.
+void Spread(const std::uint32_t* colours, int count, int factor, std::uint32_t* out) {
+    if (factor > 4) {
+        RepeatEach([colours](int x) { return colours[x]; }, count, factor, out);
+        return;
+    }
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t four[4] = {colours[x], colours[x], colours[x], colours[x]};
+        std::memcpy(out, four, sizeof four);
+        out += factor;
+    }
+}
+
 }  // namespace
 
 // The spans that follow the sharp taps (SharpScale), which hold the rule: a window pixel of
@@ -60,65 +75,103 @@ const std::vector<PicturePainter::Span>& PicturePainter::Spans::For(int source, 
 // `fetch(x, y)` gives the source pixel at x of row y as 0x00RRGGBB.
 // Source rows `firstRow` to `lastRow` only: the window rows they cover, from the first one's own
 // rows on, and the rows each shares with the row above it.
+// Every window row is made in a buffer and copied to the target whole: the target is shared
+// memory that the display server has just read, where building rows in place took a fifth longer.
 template <typename Fetch>
 PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width,
                                                       int height, std::uint32_t* target, int pitchPixels, int firstRow,
                                                       int lastRow) {
-    const std::vector<Span>& columns = columns_.For(sourceWidth, width);
     const std::vector<Span>& rows = rows_.For(sourceHeight, height);
-    const int bufferWidth = width + kMostRepeats + 1;
-    rowBuffers_.resize(static_cast<std::size_t>(bufferWidth) * 2);
-    std::uint32_t* const buffers[2] = {rowBuffers_.data(), rowBuffers_.data() + bufferWidth};
     int start = 0;
     for (int y = 0; y < firstRow; ++y) {
         const Span span = rows[static_cast<std::size_t>(y)];
         start += span.count + (span.nextWeight != 0 ? 1 : 0);
     }
-    std::uint32_t* out = target + static_cast<std::ptrdiff_t>(start) * pitchPixels;
-    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    // A whole multiple of the width: every column span is the same, with nothing to mix, and a
-    // row scaled that way fills exactly the width.
+    std::uint32_t* const first = target + static_cast<std::ptrdiff_t>(start) * pitchPixels;
+    // A whole multiple of the width: every column span is the same, with nothing to mix.
     const int wholeRepeat = width % sourceWidth == 0 ? width / sourceWidth : 0;
-    const bool wholeRows = wholeRepeat >= 1 && wholeRepeat <= kMostUnrolledRepeat;
-    // Where the previous source row lies scaled: its first window row, or a buffer.
-    const std::uint32_t* previous = nullptr;
+    const std::uint32_t* const end =
+        wholeRepeat >= 1 && wholeRepeat <= kMostUnrolledRepeat
+            ? PaintWholeColumns(fetch, sourceWidth, wholeRepeat, rows, first, pitchPixels, firstRow, lastRow)
+            : PaintMixedColumns(fetch, sourceWidth, width, rows, first, pitchPixels, firstRow, lastRow);
+    return {start, static_cast<int>((end - first) / pitchPixels)};
+}
+
+// Each row is its source colours repeated, so a row shared with the one above is their colours
+// mixed, then repeated: a `wholeRepeat`th of the mixing the window row would take.
+// Returns where the rows painted end.
+template <typename Fetch>
+std::uint32_t* PicturePainter::PaintWholeColumns(const Fetch& fetch, int sourceWidth, int wholeRepeat,
+                                                 const std::vector<Span>& rows, std::uint32_t* out, int pitchPixels,
+                                                 int firstRow, int lastRow) {
+    const auto sourceCount = static_cast<std::size_t>(sourceWidth);
+    const auto windowCount = sourceCount * static_cast<std::size_t>(wholeRepeat);
+    // Two rows of source colours, one mixed, and the window row with room for Spread's overhang.
+    rowBuffers_.resize(sourceCount * 3 + windowCount + 3);
+    std::uint32_t* const colourRows[2] = {rowBuffers_.data(), rowBuffers_.data() + sourceCount};
+    std::uint32_t* const mixed = rowBuffers_.data() + 2 * sourceCount;
+    std::uint32_t* const windowRow = rowBuffers_.data() + 3 * sourceCount;
+    const std::size_t rowBytes = windowCount * sizeof(std::uint32_t);
     for (int y = firstRow; y <= lastRow; ++y) {
-        const Span rowSpan = rows[static_cast<std::size_t>(y)];
-        const bool mixedAbove = y > firstRow && rows[static_cast<std::size_t>(y - 1)].nextWeight != 0;
-        // A whole row goes straight into its first window row, below the one it shares with
-        // the row above; the rest go through a buffer, whose slack takes what spills over.
-        std::uint32_t* const first = out + (mixedAbove ? pitchPixels : 0);
-        const bool direct = wholeRows && rowSpan.count > 0;
-        std::uint32_t* scaled = direct ? first : buffers[y & 1];
-        if (wholeRows) {
-            RepeatEach([&fetch, y](int x) { return fetch(x, y); }, sourceWidth, wholeRepeat, scaled);
-        } else {
-            std::uint32_t* pixel = scaled;
-            for (int x = 0; x < sourceWidth; ++x) {
-                const std::uint32_t colour = fetch(x, y);
-                const Span span = columns[static_cast<std::size_t>(x)];
-                // Always the most a span can hold, then on by its own count: no branch to guess
-                // wrong, and the buffer's slack takes what spills over.
-                for (int repeat = 0; repeat < kMostRepeats; ++repeat) pixel[repeat] = colour;
-                if (span.count > kMostRepeats) std::fill_n(pixel, span.count, colour);
-                pixel += span.count;
-                *pixel = Mix(colour, fetch(std::min(x + 1, sourceWidth - 1), y), span.nextWeight);
-                pixel += span.nextWeight != 0 ? 1 : 0;
-            }
-        }
-        if (mixedAbove) {
-            MixRows(previous, scaled, rows[static_cast<std::size_t>(y - 1)].nextWeight, width, out);
+        std::uint32_t* const colours = colourRows[y & 1];
+        for (int x = 0; x < sourceWidth; ++x) colours[x] = fetch(x, y);
+        const Span above = y > firstRow ? rows[static_cast<std::size_t>(y - 1)] : Span{};
+        if (above.nextWeight != 0) {
+            MixRows(colourRows[(y - 1) & 1], colours, above.nextWeight, sourceWidth, mixed);
+            Spread(mixed, sourceWidth, wholeRepeat, windowRow);
+            std::memcpy(out, windowRow, rowBytes);
             out += pitchPixels;
         }
-        // The row's own window rows, of which the first holds it already when it went there.
-        if (direct) out += pitchPixels;
-        for (int repeat = direct ? 1 : 0; repeat < rowSpan.count; ++repeat) {
+        const int count = rows[static_cast<std::size_t>(y)].count;
+        if (count == 0) continue;
+        Spread(colours, sourceWidth, wholeRepeat, windowRow);
+        for (int repeat = 0; repeat < count; ++repeat) {
+            std::memcpy(out, windowRow, rowBytes);
+            out += pitchPixels;
+        }
+    }
+    return out;
+}
+
+// Each source pixel spread over its column span, with the window pixel it shares with the next;
+// a row shared with the one above mixed from the two. Returns where the rows painted end.
+template <typename Fetch>
+std::uint32_t* PicturePainter::PaintMixedColumns(const Fetch& fetch, int sourceWidth, int width,
+                                                 const std::vector<Span>& rows, std::uint32_t* out, int pitchPixels,
+                                                 int firstRow, int lastRow) {
+    const std::vector<Span>& columns = columns_.For(sourceWidth, width);
+    // Each row buffer has slack for what a span's unrolled writes spill over.
+    const int bufferWidth = width + kMostRepeats + 1;
+    rowBuffers_.resize(static_cast<std::size_t>(bufferWidth) * 3);
+    std::uint32_t* const scaledRows[2] = {rowBuffers_.data(), rowBuffers_.data() + bufferWidth};
+    std::uint32_t* const mixed = rowBuffers_.data() + 2 * bufferWidth;
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        std::uint32_t* const scaled = scaledRows[y & 1];
+        std::uint32_t* pixel = scaled;
+        for (int x = 0; x < sourceWidth; ++x) {
+            const std::uint32_t colour = fetch(x, y);
+            const Span span = columns[static_cast<std::size_t>(x)];
+            // Always the most a span can hold, then on by its own count: no branch to guess
+            // wrong, and the buffer's slack takes what spills over.
+            for (int repeat = 0; repeat < kMostRepeats; ++repeat) pixel[repeat] = colour;
+            if (span.count > kMostRepeats) std::fill_n(pixel, span.count, colour);
+            pixel += span.count;
+            *pixel = Mix(colour, fetch(std::min(x + 1, sourceWidth - 1), y), span.nextWeight);
+            pixel += span.nextWeight != 0 ? 1 : 0;
+        }
+        const Span above = y > firstRow ? rows[static_cast<std::size_t>(y - 1)] : Span{};
+        if (above.nextWeight != 0) {
+            MixRows(scaledRows[(y - 1) & 1], scaled, above.nextWeight, width, mixed);
+            std::memcpy(out, mixed, rowBytes);
+            out += pitchPixels;
+        }
+        for (int repeat = 0; repeat < rows[static_cast<std::size_t>(y)].count; ++repeat) {
             std::memcpy(out, scaled, rowBytes);
             out += pitchPixels;
         }
-        previous = scaled;
     }
-    return {start, static_cast<int>((out - target) / pitchPixels) - start};
+    return out;
 }
 
 void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height, std::uint32_t* target,

@@ -50,6 +50,13 @@ private:
     template <typename Fetch>
     WindowRows PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height,
                           std::uint32_t* target, int pitchPixels, int firstRow, int lastRow);
+    template <typename Fetch>
+    std::uint32_t* PaintWholeColumns(const Fetch& fetch, int sourceWidth, int wholeRepeat,
+                                     const std::vector<Span>& rows, std::uint32_t* out, int pitchPixels, int firstRow,
+                                     int lastRow);
+    template <typename Fetch>
+    std::uint32_t* PaintMixedColumns(const Fetch& fetch, int sourceWidth, int width, const std::vector<Span>& rows,
+                                     std::uint32_t* out, int pitchPixels, int firstRow, int lastRow);
 
     Spans columns_;
     Spans rows_;

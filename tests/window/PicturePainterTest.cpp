@@ -49,6 +49,8 @@ TEST(PicturePainter, SharpPaintsWhatFilesAreScaledTo) {
          {Case{Screen::Graphics, 320, 200}, Case{Screen::Graphics, 640, 400}, Case{Screen::Graphics, 321, 240},
           Case{Screen::Graphics, 960, 720}, Case{Screen::Graphics, 960, 600}, Case{Screen::Graphics, 1000, 750},
           Case{Screen::Graphics, 963, 721}, Case{Screen::Graphics, 1366, 768}, Case{Screen::Graphics, 1600, 1200},
+          // Whole factors past what a single store of four pixels spreads, and past any unrolled loop.
+          Case{Screen::Graphics, 1920, 1440}, Case{Screen::Graphics, 2560, 1920},
           // Whole columns, with rows that have no window row of their own, only a shared one.
           Case{Screen::Graphics, 640, 250}, Case{Screen::Text80, 960, 720}, Case{Screen::Text80, 1440, 800},
           Case{Screen::Text40, 960, 720}, Case{Screen::Text40, 1440, 1080}}) {
