@@ -208,24 +208,32 @@ public:
                      {RuntimeFolder()}, folder_ + "/log");
         const Clock::time_point deadline = Clock::now() + 20s;
         while (!std::filesystem::exists(folder_ + "/pulse/native")) {
-            if (Clock::now() > deadline || waitpid(pid_, nullptr, WNOHANG) != 0) {
-                throw std::runtime_error("PulseAudio did not start: " + ReadWholeFile(folder_ + "/log"));
+            // An ended server is reaped here, and not signalled after.
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;
+            if (pid_ < 0 || Clock::now() > deadline) {
+                const std::string log = ReadWholeFile(folder_ + "/log");
+                Stop();
+                throw std::runtime_error("PulseAudio did not start: " + log);
             }
             std::this_thread::sleep_for(20ms);
         }
     }
-    ~SoundServer() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
+    ~SoundServer() { Stop(); }
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
     // Where its clients find it.
     std::string RuntimeFolder() const { return Variable("XDG_RUNTIME_DIR", folder_); }
 
 private:
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+
     pid_t pid_ = -1;
     std::string folder_;
 };
@@ -234,9 +242,9 @@ int WholeShowSound(const std::string& key, const std::string& program) {
     const Server server("/tmp/zavro-sound-bench-xvfb.log");
     const SoundServer sound;
     const std::string outputPath = "/tmp/zavro-sound-bench.out";
-    const pid_t pid = Spawn(
-        {program, "--verbose"},
-        {Variable("DISPLAY", server.Name()), "SDL_AUDIODRIVER=pulseaudio", sound.RuntimeFolder()}, outputPath);
+    const pid_t pid =
+        Spawn({program, "--verbose"},
+              {Variable("DISPLAY", server.Name()), "SDL_AUDIODRIVER=pulseaudio", sound.RuntimeFolder()}, outputPath);
     PressKeyOnWindow(server.Name(), XStringToKeysym(key.c_str()));
     int status = 0;
     waitpid(pid, &status, 0);

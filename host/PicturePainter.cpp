@@ -76,7 +76,7 @@ const std::vector<PicturePainter::Span>& PicturePainter::Spans::For(int source, 
 // Source rows `firstRow` to `lastRow` only: the window rows they cover, from the first one's own
 // rows on, and the rows each shares with the row above it.
 // Every window row is made in a buffer and copied to the target whole: the target is shared
-// memory that the display server has just read, where building rows in place took a fifth longer.
+// memory that the display server has just read, where building rows in place took a sixth longer.
 template <typename Fetch>
 PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width,
                                                       int height, std::uint32_t* target, int pitchPixels, int firstRow,
