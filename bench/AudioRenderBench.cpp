@@ -6,14 +6,13 @@
 // usage: zavro-audio-bench [DATA-DIRECTORY] [SECONDS]
 // The data directory holds ZAVRO.003 and ZAVRO.004; by default the folder of the program.
 
-#include <time.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <string>
 
+#include "ProcessTimes.h"
 #include "driver/Program.h"
 #include "driver/ShowRun.h"
 #include "host/HeadlessHost.h"
@@ -23,12 +22,6 @@
 #include "video/RuntimeError.h"
 
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 struct Device {
     const char* name;
@@ -72,9 +65,9 @@ int main(int argc, char** argv) {
             [&mixed](const zavro::AudioFormat&, std::int64_t, std::span<const std::int16_t> samples) {
                 mixed += static_cast<std::int64_t>(samples.size());
             });
-        const double start = ThreadCpuSeconds();
+        const double start = zavro::bench::ThreadCpuSeconds();
         for (int retrace = 0; retrace < seconds * zavro::kRetracesPerSecond; ++retrace) host.WaitRetrace();
-        const double used = ThreadCpuSeconds() - start;
+        const double used = zavro::bench::ThreadCpuSeconds() - start;
         zavro::SndUnloadDriver();
         std::cout << "  " << std::left << std::setw(40) << device.name << std::right << std::fixed
                   << std::setprecision(2) << std::setw(6) << 100 * used / seconds << " % of one core (" << mixed

@@ -2,8 +2,6 @@
 // sharp painter against the palette conversion followed by nearest-neighbour scaling. Reports
 // the fastest of many rounds, which a busy machine disturbs least.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessTimes.h"
 #include "host/FrameRenderer.h"
 #include "host/PicturePainter.h"
 #include "host/PictureScaler.h"
@@ -36,13 +35,6 @@ double FastestMicroseconds(zavro::Frame& frame, const Paint& paint) {
         fastest = std::min(fastest, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     return fastest;
-}
-
-// Thread CPU time in microseconds.
-double ThreadMicroseconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) * 1e6 + static_cast<double>(time.tv_nsec) / 1e3;
 }
 
 // As in the window: one picture every 70th of a second, the target read whole by another thread
@@ -69,9 +61,9 @@ double InWindowMicroseconds(zavro::Frame& frame, std::vector<std::uint32_t>& tar
     for (int round = 1; round <= kFrames; ++round) {
         std::this_thread::sleep_until(start + round * std::chrono::microseconds(1'000'000 / 70));
         frame.dac[static_cast<std::size_t>(round % zavro::kDacSize)] ^= 1;
-        const double before = ThreadMicroseconds();
+        const double before = zavro::bench::ThreadCpuSeconds();
         paint();
-        total += ThreadMicroseconds() - before;
+        total += (zavro::bench::ThreadCpuSeconds() - before) * 1e6;
         std::unique_lock lock(mutex);
         painted = round;
         changed.notify_all();

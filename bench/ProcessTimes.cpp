@@ -1,7 +1,10 @@
 #include "ProcessTimes.h"
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,8 +13,22 @@
 
 namespace zavro::bench {
 
-std::optional<double> ProcessCpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+double OwnCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ThreadCpuSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+std::optional<double> ProcessCpuSeconds(std::optional<pid_t> pid) {
+    if (!pid) return std::nullopt;
+    std::ifstream in("/proc/" + std::to_string(*pid) + "/stat");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty()) return std::nullopt;
     // The fields after the command name, which may hold spaces and ends at the last ')'.
@@ -24,7 +41,9 @@ std::optional<double> ProcessCpuSeconds(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::optional<pid_t> XvfbServing(const std::string& display) {
+std::optional<pid_t> XvfbServingDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return std::nullopt;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();

@@ -10,18 +10,16 @@
 // Needs a display: xvfb-run -a -s "-screen 0 1600x1200x24" zavro-window-floor-bench
 
 #include <SDL.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "ProcessTimes.h"
 
@@ -33,13 +31,6 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 720;
 constexpr int kRetraces = 700;
 constexpr std::chrono::nanoseconds kRetracePeriod{1'000'000'000 / 70};
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 
@@ -93,24 +84,19 @@ bool PumpEvents() {
 enum class Work { Wake, Write, Present };
 
 void MeasureRetraces(Window& window, Work work, const char* what) {
-    const char* display = std::getenv("DISPLAY");
-    const std::optional<pid_t> server = display != nullptr ? zavro::bench::XvfbServing(display) : std::nullopt;
-    const std::optional<double> serverAtStart = server ? zavro::bench::ProcessCpuSeconds(*server) : std::nullopt;
-    const double cpuAtStart = CpuSeconds();
+    const std::optional<pid_t> server = zavro::bench::XvfbServingDisplay();
+    const std::optional<double> serverAtStart = zavro::bench::ProcessCpuSeconds(server);
+    const double cpuAtStart = zavro::bench::OwnCpuSeconds();
     const Clock::time_point start = Clock::now();
     for (int retrace = 1; retrace <= kRetraces; ++retrace) {
-        const auto deadline =
-            std::chrono::duration_cast<std::chrono::nanoseconds>((start + retrace * kRetracePeriod).time_since_epoch());
-        const timespec until{static_cast<time_t>(deadline.count() / 1'000'000'000),
-                             static_cast<long>(deadline.count() % 1'000'000'000)};
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        std::this_thread::sleep_until(start + retrace * kRetracePeriod);
         if (!PumpEvents()) return;
         if (work != Work::Wake) window.Write(static_cast<std::uint8_t>(retrace));
         if (work == Work::Present) window.Present();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    std::cout << what << ": " << (CpuSeconds() - cpuAtStart) / wall * 100.0 << " % of one core";
-    const std::optional<double> serverAtEnd = server ? zavro::bench::ProcessCpuSeconds(*server) : std::nullopt;
+    std::cout << what << ": " << (zavro::bench::OwnCpuSeconds() - cpuAtStart) / wall * 100.0 << " % of one core";
+    const std::optional<double> serverAtEnd = zavro::bench::ProcessCpuSeconds(server);
     if (serverAtStart && serverAtEnd)
         std::cout << ", X server " << (*serverAtEnd - *serverAtStart) / wall * 100.0 << " %";
     std::cout << '\n';

@@ -5,7 +5,6 @@
 // Exits 1 when a target is missed. Needs a display: xvfb-run -a <this program>.
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,27 +65,6 @@ struct Figures {
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-double Seconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-double ThreadCpuSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-}
-
-// The X server's CPU time so far, when an Xvfb serves $DISPLAY.
-std::optional<double> XServerCpuSeconds(std::optional<pid_t> server) {
-    return server ? zavro::bench::ProcessCpuSeconds(*server) : std::nullopt;
-}
-
 long MaxResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -124,11 +102,10 @@ double GridShift(Clock::time_point start, const std::vector<std::pair<std::int64
 Span PaceRetraces(zavro::Host& host, bool writePalette) {
     host.WaitRetrace();
     const std::int64_t firstRetrace = host.RetraceCount();
-    const double firstCpu = ProcessCpuSeconds();
-    const double firstShowCpu = ThreadCpuSeconds();
-    const char* display = std::getenv("DISPLAY");
-    const std::optional<pid_t> server = display != nullptr ? zavro::bench::XvfbServing(display) : std::nullopt;
-    const std::optional<double> firstServerCpu = XServerCpuSeconds(server);
+    const double firstCpu = zavro::bench::OwnCpuSeconds();
+    const double firstShowCpu = zavro::bench::ThreadCpuSeconds();
+    const std::optional<pid_t> server = zavro::bench::XvfbServingDisplay();
+    const std::optional<double> firstServerCpu = zavro::bench::ProcessCpuSeconds(server);
     const Clock::time_point start = Clock::now();
     std::vector<std::pair<std::int64_t, Clock::time_point>> returns;
     returns.reserve(kPacedRetraces);
@@ -144,10 +121,10 @@ Span PaceRetraces(zavro::Host& host, bool writePalette) {
     }
     Span span;
     span.wallSeconds = Seconds(Clock::now() - start);
-    span.cpuSeconds = ProcessCpuSeconds() - firstCpu;
-    span.showThreadCpuSeconds = ThreadCpuSeconds() - firstShowCpu;
+    span.cpuSeconds = zavro::bench::OwnCpuSeconds() - firstCpu;
+    span.showThreadCpuSeconds = zavro::bench::ThreadCpuSeconds() - firstShowCpu;
     span.retraces = host.RetraceCount() - firstRetrace;
-    const std::optional<double> lastServerCpu = XServerCpuSeconds(server);
+    const std::optional<double> lastServerCpu = zavro::bench::ProcessCpuSeconds(server);
     if (firstServerCpu && lastServerCpu) span.serverCpuSeconds = *lastServerCpu - *firstServerCpu;
     span.gridShiftSeconds = GridShift(start, returns);
     return span;

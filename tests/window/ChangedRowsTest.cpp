@@ -20,6 +20,16 @@ std::unique_ptr<Frame> GraphicsFrame() {
     return frame;
 }
 
+// Rows `first` to `last`, or none when `last` is before `first`.
+void ExpectRows(const std::optional<PictureRows>& rows, int first, int last) {
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->Empty(), first > last);
+    if (first <= last) {
+        EXPECT_EQ(rows->first, first);
+        EXPECT_EQ(rows->last, last);
+    }
+}
+
 TEST(ChangedRows, FindTheFirstAndLastRowThatDiffer) {
     struct Case {
         std::string what;
@@ -40,13 +50,7 @@ TEST(ChangedRows, FindTheFirstAndLastRowThatDiffer) {
         auto after = std::make_unique<Frame>(*before);
         for (const int pixel : c.changedPixels) ++after->videoMemory[static_cast<std::size_t>(pixel)];
         after->textCells[0] ^= 1;  // not shown on a graphics screen
-        const std::optional<PictureRows> rows = ChangedPictureRows(*before, *after);
-        ASSERT_TRUE(rows.has_value());
-        EXPECT_EQ(rows->Empty(), c.first > c.last);
-        if (c.first <= c.last) {
-            EXPECT_EQ(rows->first, c.first);
-            EXPECT_EQ(rows->last, c.last);
-        }
+        ExpectRows(ChangedPictureRows(*before, *after), c.first, c.last);
     }
 }
 
@@ -79,13 +83,7 @@ TEST(ChangedRows, AChangedColourChangesTheRowsThatShowIt) {
         const auto before = BandedFrame();
         auto after = std::make_unique<Frame>(*before);
         for (const int entry : c.recolouredEntries) after->dac[static_cast<std::size_t>(entry * 3 + 1)] ^= 1;
-        const std::optional<PictureRows> rows = ChangedPictureRows(*before, *after);
-        ASSERT_TRUE(rows.has_value());
-        EXPECT_EQ(rows->Empty(), c.first > c.last);
-        if (c.first <= c.last) {
-            EXPECT_EQ(rows->first, c.first);
-            EXPECT_EQ(rows->last, c.last);
-        }
+        ExpectRows(ChangedPictureRows(*before, *after), c.first, c.last);
     }
 }
 
