@@ -12,11 +12,11 @@
 #include "apps/WindowIconPixels.h"
 #include "apps/ZavroOptions.h"
 #include "driver/Program.h"
-#include "host/DataLocation.h"
-#include "host/NfoText.h"
-#include "host/PosixDataFolder.h"
-#include "host/TextScreenText.h"
-#include "host/WindowHost.h"
+#include "host/desktop/DataLocation.h"
+#include "host/desktop/NfoText.h"
+#include "host/desktop/PosixDataFolder.h"
+#include "host/present/TextScreenText.h"
+#include "host/window/WindowHost.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "apps/CommandLine.h"
-#include "host/WindowOptions.h"
+#include "host/window/WindowOptions.h"
 
 namespace zavro {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver/ShowRun.h"
-#include "host/HeadlessHost.h"
-#include "host/MemoryDataFolder.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "scenes/Scenes.h"
 #include "video/Display.h"
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "host/FrameDump.h"
-#include "host/FrameRenderer.h"
-#include "host/HeadlessHost.h"
-#include "host/PosixDataFolder.h"
+#include "host/desktop/PosixDataFolder.h"
+#include "host/headless/FrameDump.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/present/FrameRenderer.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "WavSamples.h"
 #include "data/music/Score.h"
-#include "tools/MixMeasures.h"
+#include "tests/mix/MixMeasures.h"
 
 namespace {
 

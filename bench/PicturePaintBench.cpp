@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ProcessTimes.h"
-#include "host/FrameRenderer.h"
-#include "host/PicturePainter.h"
-#include "host/PictureScaler.h"
+#include "host/present/FrameRenderer.h"
+#include "host/present/PicturePainter.h"
+#include "host/present/PictureScaler.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "data/Recipes.h"
 #include "driver/ShowRun.h"
-#include "host/HeadlessHost.h"
-#include "host/MemoryDataFolder.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/RecordOptions.h"
 #include "fuzz/FuzzTarget.h"
-#include "tools/RecordOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Words are separated by zero bytes, as in a process's argument block.

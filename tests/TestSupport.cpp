@@ -9,8 +9,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "apps/TraceJsonLines.h"
 #include "port/BiosTables.h"
-#include "tools/TraceJsonLines.h"
 #include "video/Display.h"
 #include "video/Machine.h"
 #include "video/Palette.h"
@@ -63,8 +63,7 @@ std::array<int, 3> ShowTest::ShadowEntry(int entry) {
 
 FrameLog::FrameLog(HeadlessHost& host) : host_(host) { Attach({}); }
 
-FrameLog::FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames,
-                   HeadlessHost::FrameObserver onFrame)
+FrameLog::FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames, HeadlessHost::FrameObserver onFrame)
     : host_(host), kept_(std::in_place, keptFrames.begin(), keptFrames.end()) {
     Attach(std::move(onFrame));
 }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "driver/ShowRun.h"
-#include "host/HeadlessHost.h"
-#include "host/MemoryDataFolder.h"
-#include "host/PosixDataFolder.h"
+#include "host/desktop/PosixDataFolder.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "port/Frame.h"
 
 namespace zavro::testing {
@@ -80,8 +80,7 @@ protected:
 class FrameLog {
 public:
     explicit FrameLog(HeadlessHost& host);
-    FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames,
-             HeadlessHost::FrameObserver onFrame = {});
+    FrameLog(HeadlessHost& host, const std::vector<std::int64_t>& keptFrames, HeadlessHost::FrameObserver onFrame = {});
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/PngWriter.h"
+#include "host/desktop/PngWriter.h"
 #include "tools/IconPicture.h"
 
 namespace {

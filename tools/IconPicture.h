@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "host/FrameRenderer.h"
+#include "host/present/FrameRenderer.h"
 
 namespace zavro::icon {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/VirtualAudioSink.h"
+#include "host/headless/VirtualAudioSink.h"
 #include "port/AudioOutput.h"
 
 namespace zavro {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/FrameRenderer.h"
-#include "host/RetraceGrid.h"
+#include "host/present/FrameRenderer.h"
+#include "host/present/RetraceGrid.h"
 #include "port/Frame.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"

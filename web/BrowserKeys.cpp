@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "host/PcKeys.h"
-#include "host/Cp437.h"
+#include "host/present/Cp437.h"
+#include "host/present/PcKeys.h"
 
 namespace zavro {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "host/FrameDump.h"
-#include "host/HeadlessHost.h"
-#include "host/MemoryDataFolder.h"
+#include "host/headless/FrameDump.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "web/BrowserHost.h"
 #include "web/BrowserKeys.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/Recipes.h"
-#include "host/Cp437.h"
+#include "host/present/Cp437.h"
 
 namespace zavro::data {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "sound/ModuleDecoder.h"
 #include "tests/TestSupport.h"
-#include "tools/MixMeasures.h"
+#include "tests/mix/MixMeasures.h"
 
 namespace zavro {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/NfoText.h"
+#include "host/desktop/NfoText.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/MemoryDataFolder.h"
-#include "host/VirtualAudioSink.h"
+#include "host/headless/MemoryDataFolder.h"
+#include "host/headless/VirtualAudioSink.h"
 #include "sound/DriverPack.h"
 #include "sound/ModuleDecoder.h"
 #include "tests/TestSupport.h"

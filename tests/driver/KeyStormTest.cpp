@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "host/FrameDump.h"
-#include "host/HeadlessHost.h"
+#include "host/headless/FrameDump.h"
+#include "host/headless/HeadlessHost.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {
@@ -44,9 +44,11 @@ TEST(KeyStorm, KeysPressedAfterTheChoiceChangeNothing) {
     // Every kind of key, including the digits that choose on the title screen, at retraces
     // all through the show and at each scene's start, after "1" was chosen.
     std::vector<ScriptedKey> storm = {{"1", std::nullopt}};
-    const std::vector<std::string> kinds = {"0", "6", "x", " ", "\r", "\x1b", std::string("\0;", 2), std::string("\0H", 2)};
+    const std::vector<std::string> kinds = {
+        "0", "6", "x", " ", "\r", "\x1b", std::string("\0;", 2), std::string("\0H", 2)};
     std::size_t kind = 0;
-    for (std::int64_t retrace = 3796; retrace < 20116; retrace += 13) storm.push_back({kinds[kind++ % kinds.size()], retrace});
+    for (std::int64_t retrace = 3796; retrace < 20116; retrace += 13)
+        storm.push_back({kinds[kind++ % kinds.size()], retrace});
     for (const std::int64_t sceneStart : {3795, 4570, 5966, 7661, 8890, 11276, 12970, 13965, 14960, 17212, 18502}) {
         storm.push_back({"5", sceneStart});
         storm.push_back({"z", sceneStart + 1});

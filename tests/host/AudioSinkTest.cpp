@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/VirtualAudioSink.h"
-#include "host/WavWriter.h"
+#include "host/headless/VirtualAudioSink.h"
+#include "host/headless/WavWriter.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {
@@ -20,11 +20,14 @@ namespace {
 TEST(VirtualAudioSink, RendersTheFramesDueByEachRetraceWithoutDrift) {
     struct Counter : AudioSource {
         std::int64_t frames = 0;
-        void Render(std::span<std::int16_t> samples) override { frames += static_cast<std::int64_t>(samples.size()) / 2; }
+        void Render(std::span<std::int16_t> samples) override {
+            frames += static_cast<std::int64_t>(samples.size()) / 2;
+        }
     } source;
     VirtualAudioSink sink;
     std::vector<std::int64_t> firstFrames;
-    sink.SetListener([&](const AudioFormat&, std::int64_t first, std::span<const std::int16_t>) { firstFrames.push_back(first); });
+    sink.SetListener(
+        [&](const AudioFormat&, std::int64_t first, std::span<const std::int16_t>) { firstFrames.push_back(first); });
     sink.AdvanceTo(3);
     ASSERT_TRUE(sink.Open({44100, 2, 16}, source));
     sink.Start();
@@ -43,7 +46,8 @@ TEST(VirtualAudioSink, RendersTheFramesDueByEachRetraceWithoutDrift) {
     const std::int64_t heard = source.frames;
     sink.AdvanceTo(9000);
     EXPECT_EQ(source.frames, heard) << "with nobody listening nothing is mixed";
-    sink.SetListener([&](const AudioFormat&, std::int64_t first, std::span<const std::int16_t>) { firstFrames.push_back(first); });
+    sink.SetListener(
+        [&](const AudioFormat&, std::int64_t first, std::span<const std::int16_t>) { firstFrames.push_back(first); });
     sink.AdvanceTo(9001);
     EXPECT_EQ(firstFrames.back(), 9000 * 44100 / 70) << "but time went on";
 
@@ -62,7 +66,9 @@ TEST(WavWriter, FillsWhatWasNotRenderedWithSilenceAndEndsAtTheLastRetrace) {
         wav.Finish(7, {44100, 2, 16});
     }
     const std::vector<std::uint8_t> bytes = scratch.ReadFile("out.wav");
-    const auto u32 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24; };
+    const auto u32 = [&](std::size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    };
     const std::uint32_t frames = 7 * 22050 / 70;
     ASSERT_EQ(bytes.size(), 44 + frames * 4);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");

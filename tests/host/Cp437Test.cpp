@@ -1,4 +1,4 @@
-#include "host/Cp437.h"
+#include "host/present/Cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/MemoryDataFolder.h"
-#include "host/PosixDataFolder.h"
+#include "host/desktop/PosixDataFolder.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

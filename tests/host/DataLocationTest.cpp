@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/DataLocation.h"
+#include "host/desktop/DataLocation.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

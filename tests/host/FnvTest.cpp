@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Fnv.h"
+#include "host/headless/Fnv.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/FrameDump.h"
+#include "host/headless/FrameDump.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

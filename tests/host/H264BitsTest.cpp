@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/H264Bits.h"
+#include "host/export/H264Bits.h"
 
 namespace zavro::h264 {
 namespace {

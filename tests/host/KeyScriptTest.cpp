@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HeadlessHost.h"
-#include "host/MemoryDataFolder.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

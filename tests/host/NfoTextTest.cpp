@@ -1,6 +1,6 @@
 // ZAVRO.NFO on the terminal: a DOS text in code page 437 read from the data folder.
 
-#include "host/NfoText.h"
+#include "host/desktop/NfoText.h"
 
 #include <filesystem>
 #include <sstream>

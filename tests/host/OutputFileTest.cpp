@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/OutputFile.h"
+#include "host/headless/OutputFile.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "host/PaletteLookup.h"
+#include "host/present/PaletteLookup.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/PlayoutQueue.h"
-#include "host/RetraceRender.h"
+#include "host/audio/PlayoutQueue.h"
+#include "host/present/RetraceRender.h"
 
 namespace zavro {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/SharpScale.h"
+#include "host/present/SharpScale.h"
 
 namespace zavro {
 namespace {

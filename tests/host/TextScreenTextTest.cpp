@@ -1,4 +1,4 @@
-#include "host/TextScreenText.h"
+#include "host/present/TextScreenText.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -42,7 +42,8 @@ std::string SystemCp437ToUtf8(std::uint8_t code) {
     std::size_t outLeft = sizeof out;
     const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
     iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1)) throw std::runtime_error("IBM437 code " + std::to_string(code) + " failed");
+    if (result == static_cast<std::size_t>(-1))
+        throw std::runtime_error("IBM437 code " + std::to_string(code) + " failed");
     return std::string(out, sizeof out - outLeft);
 }
 
@@ -74,9 +75,7 @@ TEST(TextScreenText, FortyColumnScreenHasFortyColumnRows) {
     EXPECT_EQ(TextScreenText(frame), std::string(24, '\n') + std::string(30, ' ') + "0123456789\n");
 }
 
-TEST(TextScreenText, BlankScreenIsEmpty) {
-    EXPECT_EQ(TextScreenText(BlankScreen(Screen::Text80)), "");
-}
+TEST(TextScreenText, BlankScreenIsEmpty) { EXPECT_EQ(TextScreenText(BlankScreen(Screen::Text80)), ""); }
 
 }  // namespace
 }  // namespace zavro

@@ -2,21 +2,25 @@
 # Keeps the show's core portable: video/, sound/, scenes/ and driver/ reach the outside world
 # only through the ports in port/. Fails, naming each offending line, when a core file
 # includes a host, SDL or a system header, touches the file system itself, includes a layer
-# above its own, or when anything but the sound kit's decoder sees libopenmpt.
+# above its own, or when anything but the sound kit's decoder sees libopenmpt. Keeps the
+# hosts' rooms apart the same way: the portable presentation stays portable, only the window
+# and the sound output see SDL, only video export sees FFmpeg, and the browser build takes
+# nothing of the desktop's.
 # usage: CheckLayers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 cd "$root"
 
 failures=0
-# rule FOLDERS PATTERN WHY [EXCEPT]: no line of a source file under FOLDERS may match PATTERN.
+# rule FOLDERS PATTERN WHY [EXCEPT]: no line of a source file under FOLDERS may match PATTERN,
+# but in the files whose paths begin with the regular expression EXCEPT.
 rule() {
   local folders="$1" pattern="$2" why="$3" except="${4:-}"
   local hits folder existing=()
   for folder in $folders; do [[ -d "$folder" ]] && existing+=("$folder"); done
   ((${#existing[@]} > 0)) || return 0
   hits=$(grep -nE "$pattern" $(find "${existing[@]}" -name '*.cpp' -o -name '*.h' | sort) /dev/null || true)
-  [[ -n "$except" ]] && hits=$(grep -v "^$except:" <<<"$hits" || true)
+  [[ -n "$except" ]] && hits=$(grep -vE "^($except)" <<<"$hits" || true)
   if [[ -n "$hits" ]]; then
     echo "$why:"
     sed 's/^/  /' <<<"$hits"
@@ -36,6 +40,25 @@ rule "sound" '#include\s*"(scenes|driver)/' "the sound layer includes a layer ab
 rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
+
+rooms="present headless desktop recording export audio window"
+room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
+rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
+rule "host/present" "$(room_include headless desktop recording export audio window)" \
+  "the portable presentation includes another host"
+rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
+  "the portable presentation includes a system header or libpng"
+rule "host/headless" "$(room_include desktop recording export audio window)" "the headless host includes a desktop host"
+rule "host/desktop" "$(room_include recording export audio window)" "the desktop's files include the window, its sound or video export"
+rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
+rule "host/export" "$(room_include audio window)" "video export includes the window or its sound"
+rule "host/audio" "$(room_include export window)" "the sound output includes the window or video export"
+rule "host/window" "$(room_include export)" "the window includes video export, which it loads as a module instead"
+rule "web" "$(room_include desktop recording export audio window)" "the browser build includes a desktop host"
+rule "host web apps tools data" '#include\s*[<"](SDL|SDL2/)' "SDL outside the window and its sound output" "host/(window|audio)/"
+rule "host web apps tools data" '#include\s*<X11/' "X11 outside the window" "host/window/"
+rule "host web apps tools data" '#include\s*<(libavformat|libavcodec|libavutil|libswscale)/' "FFmpeg outside video export" \
+  "host/export/"
 
 if ((failures > 0)); then
   echo "$failures layer rule(s) broken"

@@ -9,6 +9,7 @@ if ((status == 0)); then
   echo "the check passed a broken tree"
   exit 1
 fi
-for file in video/ReachesIntoTheHost.cpp sound/OpensAFile.cpp scenes/DrawsWithSdl.cpp driver/CallsPosix.cpp; do
+for file in video/ReachesIntoTheHost.cpp sound/OpensAFile.cpp scenes/DrawsWithSdl.cpp driver/CallsPosix.cpp \
+  host/present/ScalesWithSdl.cpp web/ShowsInTheWindow.cpp; do
   grep -q "$file" <<<"$output" || { echo "the check did not name $file"; exit 1; }
 done

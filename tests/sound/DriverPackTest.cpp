@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/desktop/PosixDataFolder.h"
 #include "sound/DriverPack.h"
-#include "host/PosixDataFolder.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {
@@ -24,9 +24,9 @@ TEST(DriverPack, TheGeneratedPackHoldsTheSixDevicesOfTheTitleMenu) {
         std::int32_t offset;
         int rate, bits, channels, taps;
     };
-    const Expected devices[] = {
-        {"1", 34830, 44100, 16, 2, 8}, {"2", 45260, 44100, 16, 2, 1}, {"3", 55707, 22050, 8, 2, 2},
-        {"4", 23414, 22050, 8, 1, 2},  {"5", 0, 11000, 8, 1, 1},      {"6", 12278, 16000, 6, 1, 1}};
+    const Expected devices[] = {{"1", 34830, 44100, 16, 2, 8}, {"2", 45260, 44100, 16, 2, 1},
+                                {"3", 55707, 22050, 8, 2, 2},  {"4", 23414, 22050, 8, 1, 2},
+                                {"5", 0, 11000, 8, 1, 1},      {"6", 12278, 16000, 6, 1, 1}};
     for (const Expected& device : devices) {
         ASSERT_LE(static_cast<std::size_t>(device.offset) + kDriverImageSize, pack.size()) << device.key;
         const DriverLoad load = ParseDriverImage(std::span(pack).subspan(static_cast<std::size_t>(device.offset)));
@@ -84,7 +84,8 @@ TEST(DriverPack, EveryFieldOutOfRangeMakesTheImageCorrupt) {
     const std::vector<std::uint8_t> good = EncodeDriverImage(SampleImage());
     for (const Mutation& mutation : mutations) {
         std::vector<std::uint8_t> image = good;
-        std::copy(mutation.bytes.begin(), mutation.bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(mutation.offset));
+        std::copy(mutation.bytes.begin(), mutation.bytes.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(mutation.offset));
         EXPECT_EQ(ParseDriverImage(image).code, kDriverCorrupt) << mutation.what;
     }
 }
@@ -143,10 +144,12 @@ TEST(DriverPack, FileFailuresGiveTheirCodesAndSayWhatWasWrong) {
         {"the image", "PACK", 20, kDriverReady, ""},
         {"a missing file: 40 + ENOENT", "MISSING", 0, 42, "MISSING, the driver pack, is missing"},
         {"not a bare file name: 40 + EINVAL", "PACK/X", 0, 40 + EINVAL, "is not a regular file"},
-        {"zeros where no image is", "PACK", 0, kDriverCorrupt, "PACK, the driver pack, holds no driver image at byte 0"},
+        {"zeros where no image is", "PACK", 0, kDriverCorrupt,
+         "PACK, the driver pack, holds no driver image at byte 0"},
         {"past the end", "PACK", 5000, kDriverCorrupt, "holds no driver image at byte 5000"},
         {"a folder is refused at once: 40 + EISDIR", "FOLDER", 0, 40 + EISDIR, "is a folder, not a file"},
-        {"a FIFO is refused at once: 40 + EINVAL", "FIFO", 0, 40 + EINVAL, "FIFO, the driver pack, is not a regular file"},
+        {"a FIFO is refused at once: 40 + EINVAL", "FIFO", 0, 40 + EINVAL,
+         "FIFO, the driver pack, is not a regular file"},
         {"a link to itself: 40 + ELOOP", "LOOP", 0, 40 + ELOOP, "is a link that leads round in a loop"},
         {"a negative offset", "PACK", -4, kDriverReadFailure, "ends before the driver image at byte -4 does"},
     };

@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "host/VirtualAudioSink.h"
+#include "host/headless/VirtualAudioSink.h"
 #include "sound/DriverPack.h"
 #include "sound/OutputStage.h"
 #include "sound/SoundKit.h"
@@ -31,10 +31,9 @@ struct Device {
 };
 
 // The six devices of ZAVRO.003 as the kit plays them with the program's setting 44.
-const Device kDevices[] = {
-    {"1", 34830, {44100, 2, 16}, 0x220, 5, 5}, {"2", 45260, {44100, 2, 16}, 0x240, 11, 1},
-    {"3", 55707, {22050, 2, 8}, 0x220, 5, 1},  {"4", 23414, {22050, 1, 8}, 0x220, 5, 1},
-    {"5", 0, {11000, 1, 8}, 0x220, 7, 1},      {"6", 12278, {16000, 1, 6}, 0x61, 0, 255}};
+const Device kDevices[] = {{"1", 34830, {44100, 2, 16}, 0x220, 5, 5}, {"2", 45260, {44100, 2, 16}, 0x240, 11, 1},
+                           {"3", 55707, {22050, 2, 8}, 0x220, 5, 1},  {"4", 23414, {22050, 1, 8}, 0x220, 5, 1},
+                           {"5", 0, {11000, 1, 8}, 0x220, 7, 1},      {"6", 12278, {16000, 1, 6}, 0x61, 0, 255}};
 
 // Everything the virtual sink renders, in one place.
 struct Recording {
@@ -55,12 +54,13 @@ class SoundKitTest : public testing::ShowTest {
 protected:
     SoundKitTest() {
         for (const char* name : {"ZAVRO.003", "ZAVRO.004"}) files.CopyGeneratedFile(name);
-        host.AudioSink().SetListener([this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
-            if (recording.firstFrame < 0) recording.firstFrame = firstFrame;
-            recording.format = format;
-            recording.samples.insert(recording.samples.end(), samples.begin(), samples.end());
-            ++recording.blocks;
-        });
+        host.AudioSink().SetListener(
+            [this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+                if (recording.firstFrame < 0) recording.firstFrame = firstFrame;
+                recording.format = format;
+                recording.samples.insert(recording.samples.end(), samples.begin(), samples.end());
+                ++recording.blocks;
+            });
         host.SetTraceObserver([this](std::int64_t, const TraceEvent& traced) {
             const std::string& event = traced.event;
             const std::string fields = testing::TraceFields(traced);
@@ -86,7 +86,8 @@ protected:
     }
 
     // The program's start of the music, with the kit alone.
-    void StartPlaying(std::int32_t offset, std::uint8_t setting = kSetting, std::uint8_t voices = 12, std::uint8_t amplification = 1) {
+    void StartPlaying(std::int32_t offset, std::uint8_t setting = kSetting, std::uint8_t voices = 12,
+                      std::uint8_t amplification = 1) {
         ASSERT_EQ(LoadDriver(offset, setting), 0);
         ASSERT_EQ(LoadModule("ZAVRO.004"), 0);
         ASSERT_EQ(SndStartOutput(voices, amplification), 0);
@@ -212,7 +213,8 @@ TEST_F(SoundKitTest, TheModuleHeaderDescribesTheModule) {
     ASSERT_EQ(LoadDriver(34830), 0);
     ASSERT_EQ(LoadModule("ZAVRO.004"), 0);
     const auto text = [](std::size_t offset, std::size_t size) {
-        std::string s(TheSound().ModuleHeader.begin() + static_cast<std::ptrdiff_t>(offset), TheSound().ModuleHeader.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        std::string s(TheSound().ModuleHeader.begin() + static_cast<std::ptrdiff_t>(offset),
+                      TheSound().ModuleHeader.begin() + static_cast<std::ptrdiff_t>(offset + size));
         return s.substr(0, s.find('\0'));
     };
     EXPECT_EQ(text(0, 32), "ZAVRO");
@@ -228,7 +230,8 @@ TEST_F(SoundKitTest, TheModuleHeaderDescribesTheModule) {
             EXPECT_EQ(entry, kUnusedChannel) << channel;
         }
     }
-    EXPECT_TRUE(std::all_of(TheSound().ModuleHeader.begin() + 145, TheSound().ModuleHeader.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(TheSound().ModuleHeader.begin() + 145, TheSound().ModuleHeader.end(),
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SoundKitTest, EachDeviceMixesInItsOwnFormatExactlyTheFramesDueAtEachRetrace) {
@@ -239,11 +242,14 @@ TEST_F(SoundKitTest, EachDeviceMixesInItsOwnFormatExactlyTheFramesDueAtEachRetra
         Wait(140);
         EXPECT_EQ(recording.format, device.format) << device.key;
         EXPECT_EQ(recording.firstFrame, VirtualAudioSink::FramesDueBy(start, device.format.rate)) << device.key;
-        EXPECT_EQ(recording.Frames(), VirtualAudioSink::FramesDueBy(start + 140, device.format.rate) - recording.firstFrame) << device.key;
+        EXPECT_EQ(recording.Frames(),
+                  VirtualAudioSink::FramesDueBy(start + 140, device.format.rate) - recording.firstFrame)
+            << device.key;
         EXPECT_EQ(recording.blocks, 140) << device.key;
         EXPECT_GT(recording.Peak(), 1000) << device.key;
         const int step = 1 << (16 - device.format.bits);
-        EXPECT_TRUE(std::all_of(recording.samples.begin(), recording.samples.end(), [step](std::int16_t s) { return s % step == 0; }))
+        EXPECT_TRUE(std::all_of(recording.samples.begin(), recording.samples.end(),
+                                [step](std::int16_t s) { return s % step == 0; }))
             << device.key << ": only the device's " << device.format.bits << " bits";
         SndUnloadDriver();
     }
@@ -264,7 +270,8 @@ TEST_F(SoundKitTest, TheVolumeTakesEffectAtOnceAndZeroIsSilence) {
     // 4 ms of a 14 ms retrace fade the music out; the rest is silence.
     const std::size_t rampSamples = 2 * 44100 * 4 / 1000 + 2;
     EXPECT_GT(recording.Peak(), 0);
-    EXPECT_TRUE(std::all_of(recording.samples.begin() + rampSamples, recording.samples.end(), [](std::int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(recording.samples.begin() + rampSamples, recording.samples.end(),
+                            [](std::int16_t s) { return s == 0; }));
     EXPECT_EQ(SndSetMusicVolume(200), 63) << "above 63 counts as 63";
     Wait(1);
     recording = {};
@@ -306,7 +313,8 @@ TEST_F(SoundKitTest, TheChannelCountAndTheAmplificationShapeTheOutput) {
     Wait(150);
     ASSERT_EQ(recording.samples.size(), plain.size());
     const auto loudness = [](const std::vector<std::int16_t>& samples) {
-        return std::accumulate(samples.begin(), samples.end(), 0.0, [](double sum, std::int16_t s) { return sum + std::abs(s); });
+        return std::accumulate(samples.begin(), samples.end(), 0.0,
+                               [](double sum, std::int16_t s) { return sum + std::abs(s); });
     };
     EXPECT_NEAR(loudness(recording.samples) / loudness(plain), 2.0, 0.01);
     SndUnloadDriver();
@@ -356,9 +364,8 @@ TEST(OutputStage, TheDeviceKeepsOnlyItsOwnBitsAndClips) {
         float in;
         std::int16_t out;
     };
-    const Case cases[] = {{16, 0.5f, 16384},  {16, 2.0f, 32767},   {16, -2.0f, -32768}, {8, 0.3f, 9728},
-                          {8, 1.0f, 32512},   {8, -1.0f, -32768},  {6, 0.3f, 10240},    {6, 0.999f, 31744},
-                          {4, 0.01f, 0},      {8, 0.0019f, 0}};
+    const Case cases[] = {{16, 0.5f, 16384},  {16, 2.0f, 32767}, {16, -2.0f, -32768}, {8, 0.3f, 9728}, {8, 1.0f, 32512},
+                          {8, -1.0f, -32768}, {6, 0.3f, 10240},  {6, 0.999f, 31744},  {4, 0.01f, 0},   {8, 0.0019f, 0}};
     for (const Case& c : cases) {
         OutputStage stage;
         stage.Configure({44100, c.bits, 1, 1, 100, 0, 0}, 1, 1, 63);
@@ -373,7 +380,8 @@ TEST(OutputStage, TheDeviceFiltersShapeTheSound) {
         OutputStage stage;
         stage.Configure({16000, 16, 1, 1, 100, lowPass, highPass}, 1, 1, 63);
         std::vector<float> tone(16000);
-        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265 * hz * static_cast<double>(i) / 16000));
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265 * hz * static_cast<double>(i) / 16000));
         std::vector<std::int16_t> out(tone.size());
         stage.Process(tone, out, 63);
         return *std::max_element(out.begin() + 8000, out.end());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "host/VirtualAudioSink.h"
+#include "host/headless/VirtualAudioSink.h"
 #include "sound/FarHeap.h"
 #include "sound/Music.h"
 #include "sound/SoundKit.h"
@@ -14,9 +14,9 @@
 #include "tests/TestSupport.h"
 #include "video/Display.h"
 #include "video/Files.h"
+#include "video/Machine.h"
 #include "video/RuntimeError.h"
 #include "video/Text.h"
-#include "video/Machine.h"
 
 namespace zavro {
 namespace {
@@ -51,15 +51,17 @@ public:
 
     std::int16_t LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting, std::int16_t size,
                             std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) override {
-        calls.push_back("LoadDriver " + std::string(fileName) + " " + std::to_string(offset) + " " + std::to_string(setting) + " " +
-                        std::to_string(size) + " " + std::to_string(baseIo) + " " + std::to_string(irq) + " " + std::to_string(dma));
+        calls.push_back("LoadDriver " + std::string(fileName) + " " + std::to_string(offset) + " " +
+                        std::to_string(setting) + " " + std::to_string(size) + " " + std::to_string(baseIo) + " " +
+                        std::to_string(irq) + " " + std::to_string(dma));
         RegisterExitRoutine(SndUnloadDriver);
         baseIo = 0x220;
         irq = 5;
         dma = 1;
         return driverCode;
     }
-    std::int16_t LoadModule(std::int16_t handle, std::int32_t offset, std::span<std::uint8_t, kModuleHeaderSize> header) override {
+    std::int16_t LoadModule(std::int16_t handle, std::int32_t offset,
+                            std::span<std::uint8_t, kModuleHeaderSize> header) override {
         calls.push_back("LoadModule " + std::to_string(offset));
         moduleBytesSeen.assign(16, 0);
         const DataFile* file = FileOfHandle(handle);
@@ -67,7 +69,8 @@ public:
         moduleBytesSeen.resize(got.value_or(0));
         std::fill(header.begin(), header.end(), std::uint8_t{0});
         for (std::size_t i = 0; i < kChannelMapSize; ++i) {
-            header[kChannelMapOffset + i] = static_cast<int>(i) < channels ? static_cast<std::uint8_t>(i % 16) : kUnusedChannel;
+            header[kChannelMapOffset + i] =
+                static_cast<int>(i) < channels ? static_cast<std::uint8_t>(i % 16) : kUnusedChannel;
         }
         return moduleStatus;
     }
@@ -130,7 +133,8 @@ TEST_F(StartMusicTest, StartsTheKitInOrderAndLeavesTheMusicPlaying) {
     std::int16_t outputByte = 0x1201;
     StartMusic("ZAVRO.004", kDriverOfKey2, outputByte);
 
-    const std::vector<std::string> expected = {kLoadDriver, "LoadModule 0", "StartOutput 12 1", "PlayMusic", "SetMusicVolume 63"};
+    const std::vector<std::string> expected = {kLoadDriver, "LoadModule 0", "StartOutput 12 1", "PlayMusic",
+                                               "SetMusicVolume 63"};
     EXPECT_EQ(kit.calls, expected);
     EXPECT_EQ(kit.moduleBytesSeen, files.ReadFile("ZAVRO.004")) << "the handle of the module file, opened as number 2";
     EXPECT_TRUE(MusicOn());
@@ -173,7 +177,8 @@ TEST_F(StartMusicTest, EachDriverCodePrintsItsLineAndEndsTheProgram) {
         EXPECT_EQ(FailedStart(), kMusicStartFailed) << code;
         ASSERT_EQ(host.ErrorLines().size(), reported + 1) << code;
         EXPECT_EQ(host.ErrorLines().back(), line) << code;
-        EXPECT_EQ(kit.calls, (std::vector<std::string>{kLoadDriver, "UnloadDriver"})) << code << ": only the exit routine's unload";
+        EXPECT_EQ(kit.calls, (std::vector<std::string>{kLoadDriver, "UnloadDriver"}))
+            << code << ": only the exit routine's unload";
         ASSERT_EQ(kit.unloads.size(), 1u);
         // Printed where the cursor stood, it moved the cursor to the start of a later row.
         EXPECT_GT(kit.unloads[0].cursor.row, 5) << code;
@@ -184,14 +189,10 @@ TEST_F(StartMusicTest, EachDriverCodePrintsItsLineAndEndsTheProgram) {
 
 TEST_F(StartMusicTest, EachModuleStatusPrintsItsLineAndOnlyOutOfMemoryClearsTheScreenAndUnloadsFirst) {
     const std::vector<std::pair<std::int16_t, std::string>> table = {
-        {1, "Module is corrupt"},
-        {2, "Could not autodetect module type"},
-        {3, "Bad format ID"},
-        {4, "Out of memory"},
-        {5, "Cannot unpack samples"},
-        {6, "AdLib samples not supported"},
-        {7, "Unknown Load Error: 7"},
-        {-3, "Unknown Load Error:-3"},
+        {1, "Module is corrupt"},     {2, "Could not autodetect module type"},
+        {3, "Bad format ID"},         {4, "Out of memory"},
+        {5, "Cannot unpack samples"}, {6, "AdLib samples not supported"},
+        {7, "Unknown Load Error: 7"}, {-3, "Unknown Load Error:-3"},
     };
     for (const auto& [status, line] : table) {
         Prepare();
@@ -202,9 +203,11 @@ TEST_F(StartMusicTest, EachModuleStatusPrintsItsLineAndOnlyOutOfMemoryClearsTheS
         EXPECT_EQ(host.ErrorLines().back(), line) << status;
         EXPECT_FALSE(MusicOn()) << status;
         if (status == 4) {
-            EXPECT_EQ(kit.calls, (std::vector<std::string>{kLoadDriver, "LoadModule 0", "UnloadDriver", "UnloadDriver"}));
+            EXPECT_EQ(kit.calls,
+                      (std::vector<std::string>{kLoadDriver, "LoadModule 0", "UnloadDriver", "UnloadDriver"}));
             ASSERT_EQ(kit.unloads.size(), 2u);
-            EXPECT_EQ(kit.unloads[0].pixelsBelow, kVisibleBytes - 8 * kScreenWidth) << "unloaded before the screen was cleared";
+            EXPECT_EQ(kit.unloads[0].pixelsBelow, kVisibleBytes - 8 * kScreenWidth)
+                << "unloaded before the screen was cleared";
             EXPECT_EQ(kit.unloads[1].pixelsBelow, 0) << "then cleared";
             EXPECT_GT(kit.unloads[1].pixelsInTopRow, 0) << "and the line printed at the top";
             EXPECT_EQ(kit.unloads[1].cursor.row, 2);
@@ -266,14 +269,15 @@ protected:
             const std::string fields = testing::TraceFields(traced);
             if (event == "scene" || event == "sound") events.emplace_back(retrace, std::string(fields));
         });
-        host.AudioSink().SetListener([this](const AudioFormat& rendered, std::int64_t first, std::span<const std::int16_t> samples) {
-            format = rendered;
-            // Silence in any retrace after the first would be a gap in the music.
-            const bool heard = std::any_of(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
-            if (!heard && firstFrame >= 0) ++silentRetraces;
-            if (firstFrame < 0) firstFrame = first;
-            frames += static_cast<std::int64_t>(samples.size()) / rendered.channels;
-        });
+        host.AudioSink().SetListener(
+            [this](const AudioFormat& rendered, std::int64_t first, std::span<const std::int16_t> samples) {
+                format = rendered;
+                // Silence in any retrace after the first would be a gap in the music.
+                const bool heard = std::any_of(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+                if (!heard && firstFrame >= 0) ++silentRetraces;
+                if (firstFrame < 0) firstFrame = first;
+                frames += static_cast<std::int64_t>(samples.size()) / rendered.channels;
+            });
     }
 
     std::int64_t RetraceOf(const std::string& fields) const {
@@ -325,7 +329,8 @@ TEST_F(MusicInTheShowTest, KeyZeroMakesNoKitCallAndNoSound) {
     RunProgram(host);
     ASSERT_GE(RetraceOf(R"("name":"RevealScene")"), 0);
     EXPECT_EQ(RetraceOf(R"("name":"StartMusic")"), -1);
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.second.find("\"op\"") != std::string::npos; }));
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                             [](const auto& e) { return e.second.find("\"op\"") != std::string::npos; }));
     EXPECT_EQ(frames, 0);
 }
 

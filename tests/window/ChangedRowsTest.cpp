@@ -1,4 +1,4 @@
-#include "host/ChangedRows.h"
+#include "host/present/ChangedRows.h"
 
 #include <gtest/gtest.h>
 

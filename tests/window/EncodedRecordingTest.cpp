@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/EncodedRecording.h"
+#include "host/export/EncodedRecording.h"
 #include "tests/TestSupport.h"
-#include "tests/tools/VideoFile.h"
+#include "tests/record/VideoFile.h"
 #include "tests/window/RecordingFixtures.h"
 
 namespace zavro {

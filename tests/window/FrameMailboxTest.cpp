@@ -1,4 +1,4 @@
-#include "host/FrameMailbox.h"
+#include "host/window/FrameMailbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/KeyMapping.h"
+#include "host/window/KeyMapping.h"
 
 #include <SDL_keycode.h>
 
@@ -66,13 +66,15 @@ TEST(KeyMapping, TypedTextGivesOneKeyPerCharacterInCodePage437) {
         {" ", {" "}},
         {"~", {"~"}},
         {"12", {"1", "2"}},
-        {"\xC3\xA9", {"\x82"}},          // é
-        {"\xC3\x9C", {"\x9A"}},          // Ü
-        {"\xC2\xA3", {"\x9C"}},          // £
-        {"\xE2\x82\xAC", {}},            // € is not in code page 437
-        {"\xE2\x98\xBA", {}},            // ☺ is a glyph of code 1, which no key types
-        {"\xF0\x9F\x98\x80", {}},        // emoji
-        {"a\xFF" "b", {"a", "b"}},       // a stray byte is skipped
+        {"\xC3\xA9", {"\x82"}},    // é
+        {"\xC3\x9C", {"\x9A"}},    // Ü
+        {"\xC2\xA3", {"\x9C"}},    // £
+        {"\xE2\x82\xAC", {}},      // € is not in code page 437
+        {"\xE2\x98\xBA", {}},      // ☺ is a glyph of code 1, which no key types
+        {"\xF0\x9F\x98\x80", {}},  // emoji
+        {"a\xFF"
+         "b",
+         {"a", "b"}},  // a stray byte is skipped
     };
     for (const auto& [text, keys] : cases) EXPECT_EQ(ShowKeysForText(text), keys) << text;
 }

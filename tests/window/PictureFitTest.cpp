@@ -1,4 +1,4 @@
-#include "host/PictureFit.h"
+#include "host/present/PictureFit.h"
 
 #include <gtest/gtest.h>
 

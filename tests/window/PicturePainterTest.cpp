@@ -1,4 +1,4 @@
-#include "host/PicturePainter.h"
+#include "host/present/PicturePainter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/FrameRenderer.h"
-#include "host/PictureScaler.h"
-#include "host/SharpScale.h"
+#include "host/present/FrameRenderer.h"
+#include "host/present/PictureScaler.h"
+#include "host/present/SharpScale.h"
 
 namespace zavro {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/PicturesFolder.h"
+#include "host/desktop/PicturesFolder.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

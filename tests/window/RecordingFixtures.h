@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/RetraceRender.h"
+#include "host/present/RetraceRender.h"
 #include "port/AudioOutput.h"
 #include "port/FrameSource.h"
 

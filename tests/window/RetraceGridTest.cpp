@@ -1,4 +1,4 @@
-#include "host/RetraceGrid.h"
+#include "host/present/RetraceGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/SdlAudioOutput.h"
-#include "host/VirtualAudioSink.h"
+#include "host/audio/SdlAudioOutput.h"
+#include "host/headless/VirtualAudioSink.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {

@@ -1,4 +1,4 @@
-#include "host/StopSignals.h"
+#include "host/desktop/StopSignals.h"
 
 #include <signal.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "host/WindowAudio.h"
+#include "host/audio/WindowAudio.h"
 
 #include <gtest/gtest.h>
 

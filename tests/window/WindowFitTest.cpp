@@ -1,4 +1,4 @@
-#include "host/WindowFit.h"
+#include "host/window/WindowFit.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // process of its own, on SDL's dummy video driver, so no display is needed. Every wait is
 // bounded.
 
-#include "host/WindowHost.h"
+#include "host/window/WindowHost.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -31,12 +31,12 @@
 #include <gtest/gtest.h>
 
 #include "driver/ShowRun.h"
-#include "host/MemoryDataFolder.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "scenes/SetupScreen.h"
 #include "sound/Music.h"
 #include "tests/TestSupport.h"
-#include "video/RuntimeError.h"
 #include "tests/window/ChildEnd.h"
+#include "video/RuntimeError.h"
 
 namespace zavro {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/EncodedRecording.h"
-#include "host/WindowRecording.h"
+#include "host/export/EncodedRecording.h"
+#include "host/window/WindowRecording.h"
 #include "tests/TestSupport.h"
-#include "tests/tools/VideoFile.h"
+#include "tests/record/VideoFile.h"
 #include "tests/window/RecordingFixtures.h"
 
 namespace zavro {

@@ -3,7 +3,7 @@
 
 // GoogleTest and FFmpeg first: Xlib's macros (None, Bool, Status) would clash with their names.
 #include "tests/TestSupport.h"
-#include "tests/tools/VideoFile.h"
+#include "tests/record/VideoFile.h"
 #include "tests/window/ChildEnd.h"
 
 #include <X11/Xlib.h>
@@ -33,8 +33,8 @@
 
 #include "driver/Program.h"
 #include "driver/ShowRun.h"
-#include "host/MemoryDataFolder.h"
-#include "host/WindowHost.h"
+#include "host/headless/MemoryDataFolder.h"
+#include "host/window/WindowHost.h"
 #include "video/Dac.h"
 #include "video/Display.h"
 #include "video/Machine.h"
@@ -87,7 +87,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd);
@@ -140,8 +141,8 @@ public:
         if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe");
         readFd_ = fds[0];
         fcntl(readFd_, F_SETFD, FD_CLOEXEC);
-        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
-                                                 "-nolisten", "tcp"},
+        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                                 "1600x1200x24", "-nolisten", "tcp"},
                         std::vector<std::string>{}, logPath, fds[1]);
         close(fds[1]);
         std::string number;
@@ -226,7 +227,8 @@ public:
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) return std::nullopt;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
+            return std::nullopt;
         std::optional<Window> found;
         for (unsigned int i = 0; i < count && !found; ++i) {
             char* name = nullptr;
@@ -370,7 +372,8 @@ class WindowSmokeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto xvfb = FindInPath("Xvfb");
-        if (!xvfb || !FindInPath("xvfb-run")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+        if (!xvfb || !FindInPath("xvfb-run"))
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
         display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
         connection_.emplace(display_->Name());
     }
@@ -398,7 +401,8 @@ protected:
     Window AwaitWindow(const std::string& title = "ZAVRO") {
         const auto window = PollFor<Window>(30s, [&] { return connection_->FindWindow(title); });
         if (!window) {
-            throw std::runtime_error("no window titled " + title + " appeared; the program said: " + ReadWholeFile(OutputPath()));
+            throw std::runtime_error("no window titled " + title +
+                                     " appeared; the program said: " + ReadWholeFile(OutputPath()));
         }
         return *window;
     }
@@ -453,8 +457,9 @@ TEST_F(WindowSmokeTest, ShowsTheWarningAtFourToThreeLetterboxedAndEndsOnCtrlC) {
                 if (IsFullRed(shot->At(x, y))) box.Add(x, y);
             }
         }
-        last = box.Empty() ? "no full red yet" : "red at " + std::to_string(box.left) + ".." + std::to_string(box.right) +
-                                                     " x " + std::to_string(box.top) + ".." + std::to_string(box.bottom);
+        last = box.Empty() ? "no full red yet"
+                           : "red at " + std::to_string(box.left) + ".." + std::to_string(box.right) + " x " +
+                                 std::to_string(box.top) + ".." + std::to_string(box.bottom);
         // Until the first frame at the new size, the red may still lie where the old size put it.
         const bool placed = std::abs(box.left - (kLeft + source.left * kScaleX)) <= 3;
         return box.Empty() || !placed ? std::nullopt : std::optional<Box>(box);
@@ -824,8 +829,8 @@ std::optional<std::string> EvenStripes(const Runs& found, int first, int count, 
     for (int i = 0; i < count; ++i) {
         const int pure = found.runs[static_cast<std::size_t>(i)].length;
         // The ends of [`start`, `end`) need not be pixel edges: a mixed pixel can lie across them.
-        const int mixedBefore = i > 0 ? found.mixedBetween[static_cast<std::size_t>(i - 1)]
-                                      : std::max(0, found.runs.front().start - start);
+        const int mixedBefore =
+            i > 0 ? found.mixedBetween[static_cast<std::size_t>(i - 1)] : std::max(0, found.runs.front().start - start);
         const int mixedAfter = i + 1 < count ? found.mixedBetween[static_cast<std::size_t>(i)]
                                              : std::max(0, end - found.runs.back().start - found.runs.back().length);
         if (pure > share + 1e-9 || pure + mixedBefore + mixedAfter < share - 1e-9) {

@@ -1,4 +1,4 @@
-#include "host/WindowWakeup.h"
+#include "host/window/WindowWakeup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,0 +1,49 @@
+// zavro-record: plays the show headless, as fast as the machine allows, for tests and capture.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "apps/CommandLine.h"
+#include "apps/DataFileGuard.h"
+#include "apps/RecordOptions.h"
+#include "apps/Recorder.h"
+#include "host/desktop/DataLocation.h"
+#include "host/desktop/PosixDataFolder.h"
+#include "host/desktop/StopSignals.h"
+
+int main(int argc, char** argv) {
+    zavro::RecordOptions options;
+    CLI::App app("", "zavro-record");
+    zavro::cli::UseConventions(app);
+    zavro::AddRecordOptions(app, options);
+    if (const auto end = zavro::cli::Parse(app, {argv + 1, argv + argc})) return zavro::cli::Finish(*end);
+    try {
+        const zavro::DataLocationChoice location =
+            zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
+        if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
+        zavro::PosixDataFolder data(location.folder);
+        zavro::RefuseOutputsOverDataFiles(options, data);
+        // Ctrl+C, SIGTERM and SIGHUP end the run at its next retrace, leaving no output that
+        // looks finished; caught before the first output is begun.
+        std::atomic<bool> interrupted{false};
+        const zavro::StopSignals signals([&interrupted] { interrupted = true; });
+        const bool exporting = !options.videoPath.empty();
+        zavro::Recorder recorder(std::move(options), data);
+        recorder.StopWhenRequested(interrupted);
+        if (exporting) recorder.ShowProgress(std::cerr, ::isatty(STDERR_FILENO) != 0);
+        return recorder.Run(std::cout, std::cerr);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "zavro-record: " << error.what() << "; try --help\n";
+        return zavro::cli::kUsageExitCode;
+    } catch (const std::exception& error) {
+        std::cerr << "zavro-record: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,187 @@
+#include "apps/RecordOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+#include "host/export/VideoWriter.h"
+#include "host/present/PcKeys.h"
+
+namespace zavro {
+
+static_assert(kLatestRetrace == 6048000, "the help text names the latest retrace");
+
+namespace {
+
+std::int64_t ParseRetrace(const std::string& text, const std::string& what) {
+    std::int64_t value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        throw std::invalid_argument(what + ": '" + text + "' is not a retrace number");
+    }
+    if (value > kLatestRetrace) {
+        throw std::invalid_argument(what + ": retrace " + text + " is past the limit of " +
+                                    std::to_string(kLatestRetrace) + " retraces, a day of show time");
+    }
+    return value;
+}
+
+std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text, const std::string& option) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        throw std::invalid_argument(option + " takes N:FILE, not '" + text + "'");
+    }
+    return {ParseRetrace(text.substr(0, colon), option), text.substr(colon + 1)};
+}
+
+}  // namespace
+
+std::string KeyFromName(const std::string& name) {
+    if (name.size() == 1) return name;
+    using namespace pc_keys;
+    static const std::pair<const char*, int> kCharacters[] = {
+        {"esc", kEscape}, {"enter", kEnter}, {"space", ' '}, {"comma", ','}, {"tab", kTab}, {"backspace", kBackspace}};
+    for (const auto& [keyName, code] : kCharacters) {
+        if (name == keyName) return std::string(1, static_cast<char>(code));
+    }
+    static const std::pair<const char*, std::uint8_t> kScanCodes[] = {
+        {"up", kUp}, {"down", kDown}, {"left", kLeft}, {"right", kRight}};
+    for (const auto& [keyName, scanCode] : kScanCodes) {
+        if (name == keyName) return ExtendedKey(scanCode);
+    }
+    // "f1" to "f12".
+    int number = 0;
+    const char* const end = name.data() + name.size();
+    if (name.size() > 1 && name.size() <= 3 && name[0] == 'f' && name[1] != '0') {
+        const auto [stop, error] = std::from_chars(name.data() + 1, end, number);
+        if (error == std::errc{} && stop == end && number >= 1 && number <= 12) return ExtendedKey(FunctionKey(number));
+    }
+    throw std::invalid_argument("unknown key '" + name + "'");
+}
+
+std::vector<ScriptedKey> ParseKeyList(const std::string& list) {
+    std::vector<ScriptedKey> keys;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = list.find(',', start);
+        const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty()) throw std::invalid_argument("empty key in '" + list + "'");
+        // "@" alone is a key; "@@5" is "@" pressed at retrace 5.
+        const auto at = item.size() > 1 ? item.rfind('@') : std::string::npos;
+        if (at == std::string::npos || at == 0) {
+            keys.push_back({KeyFromName(item), std::nullopt});
+        } else {
+            keys.push_back({KeyFromName(item.substr(0, at)), ParseRetrace(item.substr(at + 1), "--keys")});
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return keys;
+}
+
+std::pair<int, int> ParseSize(const std::string& text) {
+    constexpr int kLargest = 8192;
+    // The whole of [from, to) as a number.
+    auto number = [](const char* from, const char* to, int& value) {
+        const auto [stop, error] = std::from_chars(from, to, value);
+        return error == std::errc{} && stop == to && from != to;
+    };
+    const auto x = text.find('x');
+    int width = 0;
+    int height = 0;
+    const bool read = x != std::string::npos && number(text.data(), text.data() + x, width) &&
+                      number(text.data() + x + 1, text.data() + text.size(), height);
+    if (!read || width < 1 || height < 1 || width > kLargest || height > kLargest) {
+        throw std::invalid_argument("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kLargest) + ", not '" +
+                                    text + "'");
+    }
+    return {width, height};
+}
+
+void AddRecordOptions(CLI::App& app, RecordOptions& options) {
+    app.description("Runs the show headless, in virtual time: the same options give the same output every run.");
+    // An option given twice takes its last value, as a script that appends to a command
+    // expects.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    // Each use of a repeatable option takes one value; its check runs as the value is read.
+    auto each = [&app](const char* name, const char* type, const char* help, auto take) {
+        app.add_option_function<std::vector<std::string>>(
+               name,
+               [take](const std::vector<std::string>& values) {
+                   for (const std::string& value : values) take(value);
+               },
+               help)
+            ->type_name(type)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    each("--keys", "LIST",
+         "comma-separated keys, each a character or a name (esc, enter, space, comma, tab, backspace, up, down, "
+         "left, right, f1..f12), with @N to press it at retrace N",
+         [&options](const std::string& list) {
+             auto keys = ParseKeyList(list);
+             options.keys.insert(options.keys.end(), keys.begin(), keys.end());
+         });
+    app.add_option_function<std::string>(
+           "--until", [&options](const std::string& text) { options.until = ParseRetrace(text, "--until"); },
+           "stop after the frame at retrace N")
+        ->type_name("N");
+    each("--shot", "N:FILE", "write the frame at retrace N as a PNG picture",
+         [&options](const std::string& text) { options.shots.insert(ParseRetraceAndFile(text, "--shot")); });
+    each("--dump", "N:FILE", "write the raw display state of the frame at retrace N",
+         [&options](const std::string& text) { options.dumps.insert(ParseRetraceAndFile(text, "--dump")); });
+    app.add_option("--hashes", options.hashesPath, "write one line 'N HASH' per retrace")->type_name("FILE");
+    app.add_option("--trace", options.tracePath, "write the show's events as JSON lines")->type_name("FILE");
+    app.add_option("--wav", options.wavPath, "write the music as 16-bit PCM, aligned to the retraces of the run")
+        ->type_name("FILE");
+    app.add_option("--video", options.videoPath,
+                   "write the run as a video with its music, one frame per retrace at 70 frames a second: H.264 "
+                   "and AAC in an .mp4 or .mkv file")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
+           "the size of the video and of the shots, scaled in whole-pixel blocks and one linear step for the "
+           "rest (default: 1600x1200 for the video, the frame's own for shots)")
+        ->type_name("WxH");
+    app.add_flag("--lossless", options.lossless,
+                 "write the video exact to the pixel and the sample: FFV1 and FLAC in an .mkv file");
+    app.add_option("--data", options.dataFolder,
+                   "read the data files from DIR (by default: the current directory when it holds them, else "
+                   "the folder installed with the program)")
+        ->type_name("DIR");
+    app.footer(
+        "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under its name once "
+        "complete, and none may be one of the data files.\n\n"
+        "Exit status:\n"
+        "  0    the show's end\n"
+        "  1    an error, or a --shot or --dump at a retrace the run never reached\n"
+        "  2    a wrong command line\n"
+        "  3    the show waits for a key and none is left before the run's end\n"
+        "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP); no unfinished output is left\n"
+        "  other the show's own status, such as a fatal report's error code (53)");
+    app.callback([&options] {
+        if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
+        if (options.videoPath.empty()) return;
+        const auto [width, height] = options.size.value_or(kDefaultVideoSize);
+        if (auto problem = VideoPathProblem(options.videoPath, VideoSettings{width, height, options.lossless})) {
+            throw std::invalid_argument("--video: " + *problem);
+        }
+    });
+}
+
+RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments) {
+    RecordOptions options;
+    CLI::App app("", "zavro-record");
+    AddRecordOptions(app, options);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        throw std::invalid_argument(error.what());
+    }
+    return options;
+}
+
+}  // namespace zavro

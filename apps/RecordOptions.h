@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/headless/HeadlessHost.h"
+
+namespace CLI {
+class App;
+}
+
+namespace zavro {
+
+// The latest retrace a command line may name: a day of show time. A run is bounded by what
+// it asks for, so a key or a stop at a retrace no run reaches is refused rather than played
+// towards for ever.
+inline constexpr std::int64_t kLatestRetrace = 24 * 60 * 60 * kRetracesPerSecond;
+
+struct RecordOptions {
+    std::vector<ScriptedKey> keys;
+    std::optional<std::int64_t> until;
+    std::multimap<std::int64_t, std::string> shots;  // retrace -> PNG path
+    std::multimap<std::int64_t, std::string> dumps;  // retrace -> dump path
+    std::string hashesPath;
+    std::string tracePath;
+    std::string wavPath;
+    std::string videoPath;
+    // The size of the video and of the shots; shots without one stay at the frame's own.
+    std::optional<std::pair<int, int>> size;
+    bool lossless = false;
+    std::optional<std::string> dataFolder;
+};
+
+// The video's size when none is asked for: 5 x 6 pixels for each of the graphics screen's.
+inline constexpr std::pair<int, int> kDefaultVideoSize{1600, 1200};
+
+// Adds the recorder's options to `app`, bound to `options`, with its help text.
+void AddRecordOptions(CLI::App& app, RecordOptions& options);
+
+// Parses a command line (without the program's name); throws std::invalid_argument with a
+// message for the user for a wrong one.
+RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
+
+// "WxH", such as "1920x1440"; throws std::invalid_argument for anything else.
+std::pair<int, int> ParseSize(const std::string& text);
+
+// What ReadKey returns for a key named on the command line: one character, or a name such
+// as "esc", "enter", "up" or "f1"; throws std::invalid_argument for an unknown name.
+std::string KeyFromName(const std::string& name);
+
+// "0", "x@12", "f1@300": a key and, optionally, the retrace at which it is pressed.
+std::vector<ScriptedKey> ParseKeyList(const std::string& list);
+
+}  // namespace zavro

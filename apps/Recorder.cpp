@@ -1,0 +1,125 @@
+#include "apps/Recorder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <utility>
+
+#include "apps/TraceJsonLines.h"
+#include "driver/Program.h"
+#include "host/desktop/PngWriter.h"
+#include "host/present/SharpScale.h"
+
+namespace zavro {
+namespace {
+
+// A run without music is as long in silence, at the rate of the best device.
+constexpr AudioFormat kSilentFormat{44100, 2, 16};
+
+}  // namespace
+
+Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move(options)), host_(data, options_.keys) {
+    if (!options_.hashesPath.empty()) hashes_.emplace(options_.hashesPath);
+    if (!options_.tracePath.empty()) trace_.emplace(options_.tracePath);
+    if (options_.until) host_.StopAfterRetrace(*options_.until);
+    if (!options_.videoPath.empty()) {
+        const auto [width, height] = options_.size.value_or(kDefaultVideoSize);
+        video_.emplace(options_.videoPath, VideoSettings{width, height, options_.lossless});
+    }
+    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_) {
+        host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
+    }
+    if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath);
+    if (wav_ || video_) {
+        host_.AudioSink().SetListener(
+            [this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
+                if (wav_) wav_->Write(format, firstFrame, samples);
+                if (video_) video_->AddSound(format, firstFrame, samples);
+            });
+    }
+    if (trace_) {
+        host_.SetTraceObserver([this](std::int64_t retrace, const TraceEvent& event) { OnTrace(retrace, event); });
+    }
+}
+
+void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
+    if (hashes_) {
+        hashes_->Stream() << retrace << ' ' << HashText(hasher_.Hash(frame, host_.VideoMemoryChanges())) << '\n';
+        hashes_->CheckWrites();
+    }
+    for (auto [shot, end] = options_.shots.equal_range(retrace); shot != end; ++shot) {
+        RenderFrame(frame, image_);
+        if (options_.size) {
+            scaled_.width = options_.size->first;
+            scaled_.height = options_.size->second;
+            scaled_.pixels.resize(static_cast<std::size_t>(scaled_.width * scaled_.height * 3));
+            ScaleSharp({image_.pixels.data(), image_.width, image_.height, image_.width * 3},
+                       {scaled_.pixels.data(), scaled_.width, scaled_.height, scaled_.width * 3}, 3);
+        }
+        WritePng(shot->second, options_.size ? scaled_ : image_);
+    }
+    for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
+        WriteFrameDump(dump->second, frame);
+    }
+    if (video_) {
+        video_->AddFrame(retrace, frame);
+        if (progress_) progress_->Update(retrace);
+    }
+}
+
+void Recorder::ShowProgress(std::ostream& out, bool terminal) {
+    // Without --until, a whole show whose title screen is answered at once.
+    constexpr std::int64_t kWholeShowRetraces = 20116;
+    progress_.emplace(out, terminal, options_.until.value_or(kWholeShowRetraces));
+}
+
+void Recorder::OnTrace(std::int64_t retrace, const TraceEvent& event) {
+    trace_->Stream() << TraceJsonLine(retrace, event);
+    trace_->CheckWrites();
+}
+
+int Recorder::Run(std::ostream& summary, std::ostream& errors) {
+    const ProgramResult result = RunProgram(host_);
+    if (result.exitCode == kInterruptedExitCode && !result.hostStopReason.empty()) {
+        // What was not finished is not put in place: the outputs' temporaries go with them.
+        if (progress_) progress_->Abandon();
+        errors << "zavro-record: interrupted at retrace " << host_.RetraceCount()
+               << "; the outputs were not finished\n";
+        return kInterruptedExitCode;
+    }
+    host_.FinishRun();
+    if (progress_) progress_->Abandon();
+    for (const std::string& line : host_.ErrorLines()) errors << "zavro: " << line << '\n';
+    if (!result.hostStopReason.empty() && result.exitCode != 0)
+        errors << "zavro-record: " << result.hostStopReason << '\n';
+    const std::int64_t lastRetrace = host_.RetraceCount();
+    // An output asked for and never written is an error, so a script that checks the status
+    // notices.
+    bool missed = false;
+    for (const auto& [option, requests] :
+         {std::pair{"--shot", &options_.shots}, std::pair{"--dump", &options_.dumps}}) {
+        for (auto request = requests->upper_bound(lastRetrace); request != requests->end(); ++request) {
+            errors << "zavro-record: the show ended at retrace " << lastRetrace << ", so " << option << ' '
+                   << request->first << ':' << request->second << " was not written\n";
+            missed = true;
+        }
+    }
+    if (wav_) wav_->Finish(lastRetrace, kSilentFormat);
+    for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
+        if (*out) (*out)->Commit();
+    }
+    if (video_) {
+        video_->Finish(kSilentFormat);
+        if (progress_) {
+            std::error_code error;
+            const auto bytes = std::filesystem::file_size(options_.videoPath, error);
+            char size[32] = "";
+            if (!error) std::snprintf(size, sizeof size, " (%.1f MB)", static_cast<double>(bytes) / 1e6);
+            progress_->Finish(video_->Frames(), "zavro-record: " + options_.videoPath + size);
+        }
+    }
+    summary << "retraces: " << lastRetrace << " exit: " << result.exitCode << '\n';
+    return missed ? 1 : result.exitCode;
+}
+
+}  // namespace zavro

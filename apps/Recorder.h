@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <ostream>
+
+#include "apps/ExportProgress.h"
+#include "apps/RecordOptions.h"
+#include "host/export/VideoWriter.h"
+#include "host/headless/FrameDump.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/OutputFile.h"
+#include "host/headless/WavWriter.h"
+#include "host/present/FrameRenderer.h"
+
+namespace zavro {
+
+// Runs the show on the headless host and writes what the options ask for. Each output
+// appears under its name once complete: shots and dumps at their retrace, the others when
+// the run is over. A run that fails, or a recorder destroyed before Run has finished,
+// leaves none of its unfinished files behind.
+class Recorder {
+public:
+    // The show reads its data files from `data`, which must outlive the recorder.
+    Recorder(RecordOptions options, DataFolder& data);
+
+    // Stops the run at its next retrace once `request` turns true: status 130, and the
+    // outputs not yet finished are not put in place.
+    void StopWhenRequested(const std::atomic<bool>& request) { host_.StopWhenRequested(request); }
+
+    // Shows how far a video export has come on `out` (see ExportProgress): a bar when it is
+    // a terminal, the closing line in any case.
+    void ShowProgress(std::ostream& out, bool terminal);
+
+    // Returns the show's exit status, or 1 when a shot or dump asked for was never reached;
+    // writes the closing line to `summary`. Throws std::runtime_error when an output cannot
+    // be written.
+    int Run(std::ostream& summary, std::ostream& errors);
+
+private:
+    void OnFrame(std::int64_t retrace, const Frame& frame);
+    void OnTrace(std::int64_t retrace, const TraceEvent& event);
+
+    RecordOptions options_;
+    HeadlessHost host_;
+    std::optional<OutputFile> hashes_;
+    std::optional<OutputFile> trace_;
+    std::optional<WavWriter> wav_;
+    std::optional<VideoWriter> video_;
+    std::optional<ExportProgress> progress_;
+    FrameHasher hasher_;
+    RgbImage image_;
+    RgbImage scaled_;
+};
+
+}  // namespace zavro

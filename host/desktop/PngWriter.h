@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "host/present/FrameRenderer.h"
+
+namespace zavro {
+
+// Writes an RGB image as a PNG file, which appears under `path` only once complete (see
+// OutputFile); throws std::runtime_error with the reason on failure.
+void WritePng(const std::string& path, const RgbImage& image);
+
+}  // namespace zavro

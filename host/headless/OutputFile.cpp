@@ -1,0 +1,108 @@
+#include "host/headless/OutputFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace zavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Why the last system call failed, in words; a stream that failed without one says so.
+std::string LastReason() { return errno != 0 ? std::strerror(errno) : "the write failed"; }
+
+[[noreturn]] void Fail(const fs::path& target, const std::string& reason) {
+    throw std::runtime_error("cannot write " + target.string() + ": " + reason);
+}
+
+// Where the bytes finally go: the file a symbolic link points to, when there is one.
+fs::path Resolve(const fs::path& target) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+    fs::path resolved = fs::canonical(target, error);
+    return error ? target : resolved;
+}
+
+// A new empty file beside `target`, named after it with ".part-" and a random suffix, so a
+// file left behind by a killed run never looks like the finished one. It is created
+// exclusively, so no other file is ever taken for it.
+fs::path CreateTemporary(const fs::path& shown, const fs::path& target) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = target;
+        candidate += ".part-";
+        for (int i = 0; i < 8; ++i) candidate += kDigits[digit(random)];
+        // 0666 lets the umask decide, as for any file the program creates.
+        const int file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0) {
+            ::close(file);
+            return candidate;
+        }
+        if (errno != EEXIST) Fail(shown, LastReason());
+    }
+    Fail(shown, "no free temporary name beside it");
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const fs::path& target) : target_(target) {
+    const fs::path resolved = Resolve(target);
+    std::error_code error;
+    const fs::file_status status = fs::status(resolved, error);
+    if (fs::is_directory(status)) Fail(target, "it is a folder");
+    errno = 0;
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        out_.open(resolved, std::ios::binary);
+        if (!out_) Fail(target, LastReason());
+        return;
+    }
+    // Renaming over a file we may not write would get round its permissions.
+    if (fs::exists(status) && ::access(resolved.c_str(), W_OK) != 0) Fail(target, LastReason());
+    temporary_ = CreateTemporary(target, resolved);
+    destination_ = resolved;
+    out_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        const std::string reason = LastReason();
+        fs::remove(temporary_, error);
+        Fail(target, reason);
+    }
+}
+
+OutputFile::~OutputFile() {
+    if (committed_ || temporary_.empty()) return;
+    out_.close();
+    // Only reached when the file is given up, mostly while an error that is being reported
+    // unwinds; a temporary that cannot be removed then has nobody left to tell.
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+}
+
+void OutputFile::CheckWrites() const {
+    if (!out_) Fail(target_, LastReason());
+}
+
+void OutputFile::Commit() {
+    errno = 0;
+    out_.flush();
+    CheckWrites();
+    out_.close();
+    if (out_.fail()) Fail(target_, LastReason());
+    if (!temporary_.empty()) {
+        std::error_code error;
+        fs::rename(temporary_, destination_, error);
+        if (error) Fail(target_, error.message());
+    }
+    committed_ = true;
+}
+
+}  // namespace zavro

@@ -1,0 +1,39 @@
+#pragma once
+
+// Turns a frame into the picture a VGA monitor would show: the graphics screen as 320 x 200
+// pixels, the text screens in the adapter's 9 x 16 character cells (720 x 400; the
+// 40-column screen's cells are twice as wide).
+
+#include <cstdint>
+#include <vector>
+
+#include "host/present/PaletteLookup.h"
+#include "port/Frame.h"
+
+namespace zavro {
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // r, g, b per pixel, row after row
+};
+
+// The image size a frame of this screen renders to.
+int RenderedWidth(Screen screen);
+int RenderedHeight(Screen screen);
+
+// 6-bit DAC component to 8 bits, spreading 0..63 over 0..255.
+constexpr std::uint8_t ExpandComponent(std::uint8_t value) {
+    return static_cast<std::uint8_t>((value << 2) | (value >> 4));
+}
+
+// The frame's 256 DAC entries as 32-bit 0x00RRGGBB colours.
+ColorTable XrgbPalette(const Frame& frame);
+
+// Renders into `image`, reusing its storage.
+void RenderFrame(const Frame& frame, RgbImage& image);
+
+// Renders as 32-bit 0x00RRGGBB words, the layout window textures take.
+void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels);
+
+}  // namespace zavro

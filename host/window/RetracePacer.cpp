@@ -1,0 +1,75 @@
+#include "host/window/RetracePacer.h"
+
+#include "port/Host.h"
+
+namespace zavro {
+RetracePacer::RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::function<void()> frameReady)
+    : inbox_(inbox), mailbox_(mailbox), frameReady_(std::move(frameReady)) {}
+
+void RetracePacer::ThrowIfStopping() const {
+    if (!inbox_.StopRequested()) return;
+    stopThrown_ = true;
+    throw HostStop{kInterruptedExitCode, "the user ended the program"};
+}
+
+void RetracePacer::HoldWhilePaused() {
+    if (!inbox_.Paused()) return;
+    grid_.Postpone(inbox_.SleepWhilePaused());
+    ThrowIfStopping();
+}
+
+void RetracePacer::HandOver() {
+    handedOver_ = retrace_;
+    if (display_ == nullptr) return;
+    if (retraceObserver_) retraceObserver_(retrace_, *display_);
+    // A display that has not changed since the last frame needs neither copying nor showing
+    // again: long pauses of the show cost next to nothing.
+    const std::uint64_t changes = display_->DisplayChangeCount();
+    if (changes == handedOverChanges_) return;
+    handedOverChanges_ = changes;
+    display_->CaptureFrame(mailbox_.Draft());
+    if (mailbox_.Post()) frameReady_();
+}
+
+void RetracePacer::CatchUpWithClock() {
+    callsSinceClockRead_ = 0;
+    HoldWhilePaused();
+    const std::int64_t now = grid_.IndexAt(Clock::now());
+    if (now <= handedOver_) return;
+    // A retrace passed during long unpaced drawing: the monitor showed the display as it
+    // stood, half drawn or not.
+    retrace_ = now;
+    HandOver();
+}
+
+void RetracePacer::WaitRetrace() {
+    ThrowIfStopping();
+    retrace_ = grid_.IndexAt(Clock::now());
+    HandOver();
+    // The next retrace after now, however many passed while the show was busy.
+    const std::int64_t next = retrace_ + 1;
+    inbox_.SleepUntil(grid_.PointOf(next), false);
+    ThrowIfStopping();
+    HoldWhilePaused();
+    retrace_ = next;
+    callsSinceClockRead_ = 0;
+}
+
+void RetracePacer::IdleForKey() {
+    ThrowIfStopping();
+    retrace_ = grid_.IndexAt(Clock::now());
+    const std::int64_t next = retrace_ + 1;
+    const bool retraceCame = inbox_.SleepUntil(grid_.PointOf(next), true);
+    ThrowIfStopping();
+    HoldWhilePaused();
+    if (!retraceCame) return;
+    retrace_ = next;
+    HandOver();
+}
+
+std::int64_t RetracePacer::RetraceCount() const {
+    ThrowIfStopping();
+    return retrace_;
+}
+
+}  // namespace zavro

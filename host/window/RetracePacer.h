@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "host/present/RetraceGrid.h"
+#include "host/window/FrameMailbox.h"
+#include "host/window/ShowInbox.h"
+#include "port/FrameSource.h"
+
+namespace zavro {
+
+// The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
+// hands snapshots of the display to the presenting thread. Every call throws HostStop once
+// a stop has been requested. While the user pauses, the show is held at its next retrace
+// wait, key poll or clock read, and the grid resumes where it stood.
+class RetracePacer {
+public:
+    using Clock = RetraceGrid::Clock;
+
+    // `frameReady` is called, on the show thread, when a frame is posted that the presenting
+    // side has yet to learn of.
+    RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::function<void()> frameReady);
+
+    // The moment of retrace 0; called before the show starts.
+    void Start(Clock::time_point start) { grid_ = RetraceGrid(start); }
+    // Called on the show thread at every retrace whose frame is handed over, with the display,
+    // changed or not; a recording of what plays watches here.
+    using RetraceObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
+    void SetRetraceObserver(RetraceObserver observer) { retraceObserver_ = std::move(observer); }
+
+    // The display whose frames are handed over; nullptr when the show has none attached.
+    void Attach(const FrameSource* display) {
+        display_ = display;
+        handedOverChanges_.reset();
+    }
+
+    void WaitRetrace();
+    void Progress() {
+        ThrowIfStopping();
+        if (++callsSinceClockRead_ < kCallsPerClockRead) return;
+        CatchUpWithClock();
+    }
+    void IdleForKey();
+    std::int64_t RetraceCount() const;
+    void ThrowIfStopping() const;
+    // Whether a call has thrown HostStop: the show did not end by itself. Ask it once the show
+    // thread has ended.
+    bool StopThrown() const { return stopThrown_; }
+
+    // Progress is called for every pixel the show draws; a clock read costs several times the
+    // rest of the call, so it is made once in this many calls.
+    static constexpr int kCallsPerClockRead = 256;
+
+private:
+    void CatchUpWithClock();
+    void HandOver();
+    void HoldWhilePaused();
+
+    ShowInbox& inbox_;
+    FrameMailbox& mailbox_;
+    std::function<void()> frameReady_;
+    RetraceObserver retraceObserver_;
+    const FrameSource* display_ = nullptr;
+    RetraceGrid grid_{Clock::now()};
+    std::int64_t retrace_ = 0;
+    std::int64_t handedOver_ = -1;
+    std::optional<std::uint64_t> handedOverChanges_;
+    int callsSinceClockRead_ = 0;
+    mutable bool stopThrown_ = false;
+};
+
+}  // namespace zavro

@@ -1,0 +1,72 @@
+#pragma once
+
+// The window's record key: a video of what plays, from the press that starts it to the press
+// that stops it, as `zavro-record --video` writes one, in the user's pictures folder under the
+// date and time (see PicturesFolder). The show's thread hands over each retrace's picture when
+// it changed, and the sound exactly as it goes to the device; a pause of the show is no part
+// of the video, since the show's retraces stand still while it lasts.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "host/recording/VideoRecording.h"
+#include "port/AudioOutput.h"
+#include "port/FrameSource.h"
+
+namespace zavro {
+
+class WindowRecording {
+public:
+    // Where the lines go that say a recording's start, its end and what went wrong.
+    // Recordings are started by `start`.
+    WindowRecording(std::ostream& messages, StartVideoRecording start,
+                    VideoRecording::Capacity capacity = VideoRecording::kDefaultCapacity);
+    // Ends a recording under way and waits until every file is complete.
+    ~WindowRecording();
+    WindowRecording(const WindowRecording&) = delete;
+    WindowRecording& operator=(const WindowRecording&) = delete;
+
+    // The window's thread. Toggle starts a recording or ends the one under way; the file is
+    // completed on the recording's own thread, which says so. Recording says whether one is
+    // under way. Poll, called now and then, says whether a recording has stopped by itself,
+    // after an error, since the last call, and lets go of the ones that are complete.
+    void Toggle();
+    bool Recording() const;
+    bool Poll();
+
+    // The show's thread. The display as the monitor shows it from `retrace` on, and the sound
+    // as the device plays it, `firstFrame` counted from retrace 0 (see RetraceRender).
+    void AtRetrace(std::int64_t retrace, const FrameSource& display);
+    void SoundRendered(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples);
+
+private:
+    void Start();
+    void EndCurrent();
+    void LetGoOfComplete();
+
+    std::ostream& messages_;
+    const StartVideoRecording start_;
+    const VideoRecording::Capacity capacity_;
+
+    // Held by both threads; the show's never holds it for more than the copy of a picture.
+    mutable std::mutex mutex_;
+    std::unique_ptr<VideoRecording> current_;
+    // The show's retraces in the current recording: the one its video starts at (from the
+    // first retrace after the key, so a recording started while paused starts on resuming),
+    // the last one handed over and seen, and the display's change count handed over last.
+    std::optional<std::int64_t> startRetrace_;
+    std::optional<std::int64_t> handedRetrace_;
+    std::int64_t seenRetrace_ = 0;
+    std::optional<std::uint64_t> handedChanges_;
+
+    // Ended recordings whose files are still being completed; the window's thread's.
+    std::vector<std::unique_ptr<VideoRecording>> ending_;
+};
+
+}  // namespace zavro

@@ -1,0 +1,444 @@
+// zavro-record, run as a program over a copy of the data files: the trace of the scenes,
+// scripted keys, raw frame dumps, per-retrace hashes, and how it ends.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/RecordOptions.h"
+#include "tests/TestSupport.h"
+
+namespace zavro {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Event {
+    std::int64_t retrace;
+    std::string event;
+    std::string name;  // scene or file name, empty for others
+    std::string op;    // for "file": open or close
+    int exit = -1;     // for "end"
+};
+
+std::vector<Event> ReadTrace(const std::string& path) {
+    static const std::regex line(R"re(\{"retrace":(\d+),"event":"(\w+)"(.*)\})re");
+    static const std::regex name(R"re("name":"([^"]*)")re");
+    static const std::regex exitCode(R"re("exit":(-?\d+))re");
+    static const std::regex op(R"re("op":"(\w+)")re");
+    std::vector<Event> events;
+    for (const std::string& text : Lines(Slurp(path))) {
+        std::smatch match;
+        if (!std::regex_match(text, match, line)) throw std::runtime_error("not a trace line: " + text);
+        Event event{std::stoll(match[1]), match[2], "", "", -1};
+        const std::string rest = match[3];
+        std::smatch field;
+        if (std::regex_search(rest, field, name)) event.name = field[1];
+        if (std::regex_search(rest, field, exitCode)) event.exit = std::stoi(field[1]);
+        if (std::regex_search(rest, field, op)) event.op = field[1];
+        events.push_back(event);
+    }
+    return events;
+}
+
+class RecorderTest : public ::testing::Test {
+protected:
+    testing::ScratchDirectory folder;
+
+    RecorderTest() { folder.CopyGeneratedFiles(); }
+
+    // A file of the test's folder.
+    std::string In(const std::string& name) const { return folder.Path() + "/" + name; }
+
+    // Runs the recorder in the test's folder, on the data files there.
+    Outcome Record(const std::string& arguments) const {
+        const std::string command = "cd '" + folder.Path() + "' && '" + testing::BinDirectory() +
+                                    "/zavro-record' --data . " + arguments + " > record.out 2> record.err";
+        Outcome run;
+        const int status = std::system(command.c_str());
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Slurp(In("record.out"));
+        run.err = Slurp(In("record.err"));
+        return run;
+    }
+};
+
+TEST_F(RecorderTest, TheTraceShowsTheScenesInOrderAtTheirRetraces) {
+    const Outcome run = Record("--keys 0 --trace trace.jsonl --until 4571");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Event> events = ReadTrace(In("trace.jsonl"));
+
+    std::vector<std::pair<std::string, std::int64_t>> scenes;
+    std::vector<std::string> opened;
+    const Event* after = nullptr;  // what comes after the reveal
+    for (const Event& event : events) {
+        if (event.event == "file" && event.retrace < 4570 && event.op == "open") opened.push_back(event.name);
+        if (event.event != "scene" && event.event != "end") continue;
+        if (!scenes.empty() && scenes.back().first == "RevealScene" && after == nullptr) after = &event;
+        if (event.event == "scene") scenes.emplace_back(event.name, event.retrace);
+    }
+    ASSERT_GE(scenes.size(), 4u);
+    const std::vector<std::pair<std::string, std::int64_t>> opening = {
+        {"WarningScreen", 0}, {"CaptureGlyphs", 3795}, {"SetupScreen", 3795}, {"RevealScene", 3795}};
+    EXPECT_EQ(std::vector(scenes.begin(), scenes.begin() + 4), opening);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->retrace, 4570) << after->event << " " << after->name;
+    EXPECT_EQ(after->event, "scene");
+    EXPECT_EQ(after->name, "WipeScene");
+    // The run stops after the retrace asked for, as a clean end.
+    EXPECT_EQ(events.back().event, "end");
+    EXPECT_EQ(events.back().retrace, 4571);
+    EXPECT_EQ(events.back().exit, 0);
+
+    // The title palette goes to the DAC before the title picture is loaded.
+    ASSERT_GE(opened.size(), 3u);
+    EXPECT_EQ(std::vector(opened.begin(), opened.begin() + 3),
+              (std::vector<std::string>{"ZAVRO.002", "ZAVRO.001", "ZAVRO.005"}));
+}
+
+TEST_F(RecorderTest, TheTitleWaitsForAKeyPressedLater) {
+    const Outcome run = Record("--keys x,9,0@4000 --trace trace.jsonl --until 4001");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::int64_t reveal = -1;
+    for (const Event& event : ReadTrace(In("trace.jsonl"))) {
+        if (event.event == "scene" && event.name == "RevealScene") reveal = event.retrace;
+    }
+    EXPECT_EQ(reveal, 4000);
+}
+
+TEST_F(RecorderTest, DumpsHoldTheRawFrameAndHashesOneLinePerRetrace) {
+    const Outcome run = Record("--keys 0 --until 3800 --dump 0:first.zvd --dump 3795:reveal.zvd --hashes hashes.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::string first = Slurp(In("first.zvd"));
+    ASSERT_EQ(first.size(), 4u + 4u + 65536u + 768u + 4000u);
+    EXPECT_EQ(first.substr(0, 4), "ZVD1");
+    // The graphics screen; "WARNING!" printed at row 1 from column 16 in colour 1.
+    EXPECT_EQ(first.substr(4, 4), std::string("\x00\x01\x18\x01", 4));
+    const std::string dac = first.substr(8 + 65536, 768);
+    EXPECT_EQ(dac, std::string(768, '\0'));
+    EXPECT_EQ(first.substr(8 + 65536 + 768), std::string(4000, '\0'));
+    EXPECT_NE(first.find('\x01', 8), std::string::npos);
+
+    // At the reveal's first retrace the picture is in video memory under a black palette.
+    const std::string reveal = Slurp(In("reveal.zvd"));
+    ASSERT_EQ(reveal.size(), first.size());
+    const std::string picture = Slurp(testing::BinDirectory() + "/ZAVRO.005");
+    ASSERT_GE(picture.size(), 7u + 64000u);
+    EXPECT_TRUE(reveal.compare(8, 64000, picture, 7, 64000) == 0);
+    EXPECT_EQ(reveal.substr(8 + 65536, 768), std::string(768, '\0'));
+    EXPECT_EQ(reveal[4], '\0');
+
+    const std::vector<std::string> hashes = Lines(Slurp(In("hashes.txt")));
+    ASSERT_EQ(hashes.size(), 3801u);
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        const std::string number = std::to_string(i) + " ";
+        ASSERT_EQ(hashes[i].size(), number.size() + 16) << hashes[i];
+        ASSERT_EQ(hashes[i].substr(0, number.size()), number) << hashes[i];
+        ASSERT_EQ(hashes[i].find_first_not_of("0123456789abcdef", number.size()), std::string::npos) << hashes[i];
+    }
+    // Each hash is FNV-1a 64 over the dump's bytes after the magic.
+    for (const auto& [retrace, dump] : {std::pair<std::size_t, const std::string*>{0, &first}, {3795, &reveal}}) {
+        const std::uint64_t hash = testing::FnvOfDumpAfterMagic({dump->begin(), dump->end()});
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        EXPECT_EQ(hashes[retrace], std::to_string(retrace) + " " + text);
+    }
+}
+
+TEST_F(RecorderTest, TheSameKeysGiveTheSameFrames) {
+    ASSERT_EQ(Record("--keys 0 --until 4100 --hashes one.txt").status, 0);
+    ASSERT_EQ(Record("--keys 0 --until 4100 --hashes two.txt").status, 0);
+    const std::string one = Slurp(In("one.txt"));
+    EXPECT_EQ(Lines(one).size(), 4101u);
+    EXPECT_EQ(one, Slurp(In("two.txt")));
+}
+
+TEST_F(RecorderTest, HowARunEnds) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string summary;  // the closing line on standard output, if any
+        std::string error;    // a piece of what standard error says
+    };
+    const Case cases[] = {
+        {"--keys 0 --until 100", 0, "retraces: 100 exit: 0\n", ""},
+        {"--keys x", 3, "retraces: 3795 exit: 3\n", "key"},
+        {"", 3, "retraces: 3795 exit: 3\n", "key"},
+        {"--bogus", 2, "", "try --help"},
+        {"--until", 2, "", "try --help"},
+        {"--until ten", 2, "", "try --help"},
+        {"--keys ''", 2, "", "try --help"},
+        {"--keys nosuchkey", 2, "", "try --help"},
+        {"--keys 1@", 2, "", "try --help"},
+        {"--dump 5", 2, "", "try --help"},
+        // A key the run never reaches ends the wait at once rather than idling to --until.
+        {"--keys x@5000 --until 4000", 3, "retraces: 3795 exit: 3\n", "after the run's end at retrace 4000"},
+        {"--keys 0@9223372036854775807", 2, "", "6048000"},
+        {"--until 6048001", 2, "", "6048000"},
+        // A picture or dump asked for and never written fails the run, whatever the show did.
+        {"--keys 0 --until 100 --shot 200:late.png", 1, "retraces: 100 exit: 0\n",
+         "--shot 200:late.png was not written"},
+        {"--keys 0 --until 100 --dump 101:late.zvd", 1, "retraces: 100 exit: 0\n",
+         "--dump 101:late.zvd was not written"},
+        {"--keys x --shot 4000:late.png", 1, "retraces: 3795 exit: 3\n", "was not written"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Record(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        if (!c.summary.empty()) {
+            EXPECT_EQ(run.out, c.summary) << c.arguments;
+        }
+        if (!c.error.empty()) {
+            EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, "") << c.arguments;
+        }
+    }
+}
+
+// The bytes of every file of a folder, by name.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = entry.is_regular_file() ? Slurp(entry.path().string()) : "";
+    }
+    return contents;
+}
+
+// An output over one of the show's data files would destroy what the run reads: it is
+// refused before the run, as a wrong command line, and nothing in the folder changes.
+TEST_F(RecorderTest, NoOutputMayBeADataFile) {
+    std::filesystem::create_directory(In("elsewhere"));
+    std::filesystem::create_symlink("ZAVRO.010", In("link"));
+    std::filesystem::remove(In("ZAVRO.017"));  // a palette the show would create empty
+    struct Case {
+        std::string arguments;
+        std::string file;  // the data file named in the message
+    };
+    const Case cases[] = {
+        {"--shot 100:ZAVRO.005", "ZAVRO.005"},
+        {"--trace ZAVRO.004", "ZAVRO.004"},
+        {"--hashes zavro.001", "ZAVRO.001"},
+        {"--wav ./elsewhere/../ZAVRO.003", "ZAVRO.003"},
+        {"--dump 5:link", "ZAVRO.010"},
+        {"--hashes ZAVRO.017", "ZAVRO.017"},
+        {"--hashes ok.txt --dump 5:Zavro.017", "ZAVRO.017"},
+        {"--hashes ZAVRO.005 --data elsewhere/..", "ZAVRO.005"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find("data file " + c.file), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+    // The same names elsewhere than in the data folder are plain outputs.
+    const Outcome run = Record("--keys 0 --until 10 --hashes elsewhere/ZAVRO.005 --shot 10:elsewhere/zavro.017");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/ZAVRO.005")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/zavro.017")));
+}
+
+// Every output is written under a temporary name and put in place when complete: a run that
+// fails part way leaves no output that looks whole, and what was there before stays.
+TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
+    std::ofstream(In("hashes.txt")) << "kept";
+    const Outcome run = Record(
+        "--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd "
+        "--shot 50:no-such-folder/late.png");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write no-such-folder/late.png"), std::string::npos) << run.err;
+    EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
+    // A dump is whole once written, at its retrace.
+    EXPECT_EQ(std::filesystem::file_size(In("first.zvd")), 4u + 4u + 65536u + 768u + 4000u);
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+
+    // The same run that succeeds puts every output in place and leaves nothing else.
+    const Outcome whole = Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav");
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(Lines(Slurp(In("hashes.txt"))).size(), 201u);
+    EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 200u * 630u * 4u);
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+}
+
+TEST_F(RecorderTest, AMissingTitlePictureEndsTheRunWithItsErrorCode) {
+    std::filesystem::remove(folder.Path() + "/ZAVRO.001");
+    std::filesystem::remove(folder.Path() + "/ZAVRO.002");
+    // The report discards keys pressed before it and waits for a new one.
+    const Outcome run = Record("--keys 0,x@4000");
+    EXPECT_EQ(run.status, 53);
+    EXPECT_TRUE(
+        std::regex_search(run.err, std::regex("File not found in module ZAVRO    at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() + "/ZAVRO.002"));  // left behind, empty
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() + "/ZAVRO.002"), 0u);
+}
+
+// A FIFO with no writer, in place of a data file, would block a plain open for ever. It is
+// refused at once: the show's usual report for a file it cannot read, then its end.
+TEST_F(RecorderTest, AFifoInPlaceOfADataFileIsReportedAtOnce) {
+    struct Case {
+        const char* file;
+        std::int64_t sceneStart;  // the retrace at which the show opens it
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"ZAVRO.001", 3795, 75, "Path/File access error"},      {"ZAVRO.002", 3795, 75, "Path/File access error"},
+        {"ZAVRO.003", 3795, 1, "Unknown error on MSE startup"}, {"ZAVRO.004", 3795, 75, "Path/File access error"},
+        {"ZAVRO.005", 3795, 75, "Path/File access error"},      {"ZAVRO.006", 4570, 75, "Path/File access error"},
+        {"ZAVRO.007", 4570, 75, "Path/File access error"},      {"ZAVRO.008", 5966, 75, "Path/File access error"},
+        {"ZAVRO.009", 5966, 75, "Path/File access error"},      {"ZAVRO.010", 7661, 75, "Path/File access error"},
+        {"ZAVRO.011", 8890, 75, "Path/File access error"},      {"ZAVRO.012", 11276, 75, "Path/File access error"},
+        {"ZAVRO.013", 12970, 75, "Path/File access error"},     {"ZAVRO.014", 13965, 75, "Path/File access error"},
+        {"ZAVRO.015", 14960, 75, "Path/File access error"},     {"ZAVRO.016", 17212, 75, "Path/File access error"},
+        {"ZAVRO.017", 17212, 75, "Path/File access error"},     {"ZAVRO.018", 18502, 75, "Path/File access error"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = In(c.file);
+        std::filesystem::rename(path, path + ".kept");
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << c.file;
+        // Sound on, so the driver pack and the module are read too; a key answers the report.
+        const Outcome run = Record("--keys 1,x@" + std::to_string(c.sceneStart + 100) + " --until " +
+                                   std::to_string(c.sceneStart + 300));
+        EXPECT_EQ(run.status, c.status) << c.file << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.report), std::string::npos) << c.file << "\n" << run.err;
+        std::filesystem::remove(path);
+        std::filesystem::rename(path + ".kept", path);
+    }
+}
+
+// A run ends where its command line says; a retrace past a day of show time is refused
+// before the run, so no run is ever played towards for ever.
+TEST(RecordOptionsRetraces, NoneIsPastADayOfShowTime) {
+    EXPECT_EQ(kLatestRetrace, 70 * 86400);
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"--keys", "x@N"}, {"--keys", "0,x@N"}, {"--until", "N"}, {"--shot", "N:a.png"}, {"--dump", "N:a.zvd"}};
+    for (const std::vector<std::string>& line : commandLines) {
+        const auto with = [&](std::int64_t retrace) {
+            std::vector<std::string> arguments = line;
+            const auto at = arguments[1].find('N');
+            arguments[1].replace(at, 1, std::to_string(retrace));
+            return arguments;
+        };
+        EXPECT_NO_THROW(ParseRecordOptions(with(kLatestRetrace))) << line[0] << ' ' << line[1];
+        try {
+            ParseRecordOptions(with(kLatestRetrace + 1));
+            ADD_FAILURE() << line[0] << ' ' << line[1] << " past the limit was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("6048000"), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Ctrl+C, SIGTERM and SIGHUP end a long run at once with status 130, and no output that
+// looks finished is left: not even the temporaries the unfinished ones were written in.
+TEST_F(RecorderTest, ASignalEndsTheRunAndLeavesNoOutput) {
+    using namespace std::chrono_literals;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The signals as a terminal gives them, whatever the test runner does with them.
+            for (const int caught : {SIGINT, SIGTERM, SIGHUP}) ::signal(caught, SIG_DFL);
+            if (::chdir(folder.Path().c_str()) != 0) std::_Exit(120);
+            const std::string program = testing::BinDirectory() + "/zavro-record";
+            ::execl(program.c_str(), program.c_str(), "--data", ".", "--keys", "x@1000000", "--until", "1000000",
+                    "--wav", "out.wav", "--hashes", "hashes.txt", static_cast<char*>(nullptr));
+            std::_Exit(121);
+        }
+        // Once its outputs are begun, the run is under way.
+        const auto started = std::chrono::steady_clock::now();
+        while (!std::filesystem::exists(In("out.wav")) && std::chrono::steady_clock::now() - started < 60s) {
+            bool begun = false;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+                begun |= entry.path().filename().string().rfind("out.wav.part", 0) == 0;
+            }
+            if (begun) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        ::kill(child, number);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << number << " ended it unhandled";
+        EXPECT_EQ(WEXITSTATUS(status), 130) << number;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.rfind("ZAVRO.", 0), 0u) << name << " left behind after signal " << number;
+        }
+    }
+}
+
+TEST(RecordKeyList, NamesAndRetraces) {
+    struct Case {
+        std::string list;
+        std::vector<ScriptedKey> keys;
+    };
+    const Case cases[] = {
+        {"0", {{"0", std::nullopt}}},
+        {"esc", {{"\x1b", std::nullopt}}},
+        {"f1@300", {{std::string("\0;", 2), 300}}},
+        {"@", {{"@", std::nullopt}}},
+        {"@@5", {{"@", 5}}},
+        {"comma", {{",", std::nullopt}}},
+        {"up,enter@7,x", {{std::string("\0H", 2), std::nullopt}, {"\r", 7}, {"x", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ScriptedKey> keys = ParseKeyList(c.list);
+        ASSERT_EQ(keys.size(), c.keys.size()) << c.list;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].key, c.keys[i].key) << c.list;
+            EXPECT_EQ(keys[i].atRetrace, c.keys[i].atRetrace) << c.list;
+        }
+    }
+    for (const std::string bad : {"", "a,,b", "f13", "x@-1", "x@ten", "x@", "nosuchkey"}) {
+        EXPECT_THROW(ParseKeyList(bad), std::invalid_argument) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace zavro
