@@ -73,13 +73,11 @@ std::optional<std::string> HeadlessHost::TakeKey() {
 }
 
 void HeadlessHost::IdleForKey() {
-    const std::string waiting = "the show is waiting for a key at retrace " + std::to_string(retrace_);
-    if (keys_.empty()) throw HostStop{3, waiting + " and no scripted key is left"};
-    // Idling to a key the run never reaches would only spin until the last retrace.
-    const std::int64_t next = DueAt(keys_.front());
-    if (lastRetrace_ && next > *lastRetrace_) {
-        throw HostStop{3, waiting + ", and the next scripted key, at retrace " + std::to_string(next) +
-                              ", comes after the run's end at retrace " + std::to_string(*lastRetrace_)};
+    // A run with a last retrace goes on to it through a wait like through any other frames;
+    // one without ends here when no key will ever come.
+    if (keys_.empty() && !lastRetrace_) {
+        throw HostStop{3, "the show is waiting for a key at retrace " + std::to_string(retrace_) +
+                              " and no scripted key is left"};
     }
     AdvanceRetrace();
 }

@@ -40,8 +40,8 @@ public:
     // Called with the frame of every retrace as the show moves past it.
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     void SetTraceObserver(TraceObserver observer) { traceObserver_ = std::move(observer); }
-    // The run stops, with exit status 0, right after the frame of this retrace. A show that
-    // waits for a key when the next scripted key comes after it stops at once, with status 3.
+    // The run stops, with exit status 0, right after the frame of this retrace, waiting for a
+    // key or not. Without it, a show that waits for a key when none is left stops, with status 3.
     void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
     // The run stops, with exit status 130, at the next retrace after `request` turns true
     // (set from another thread, such as a signal's).

@@ -75,21 +75,24 @@ TEST(KeyScript, ALongScriptComesOutInOrder) {
     }
 }
 
-// Idling towards a key that comes after the run's last retrace would spin to that retrace
-// for nothing: the run ends at once, as when no key is left.
-TEST(KeyScript, WaitingForAKeyAfterTheLastRetraceEndsTheRunAtOnce) {
+// A wait for a key is frames like any other: with a last retrace the run idles on to it and
+// stops there with status 0, whatever keys are left. Only a run without one, waiting with no
+// key left, ends with status 3, at once.
+TEST(KeyScript, WaitingForAKeyRunsOnToTheLastRetrace) {
     struct Case {
         const char* what;
         std::vector<ScriptedKey> keys;
         std::optional<std::int64_t> last;
-        std::optional<int> stop;  // the exit status of the stop, none when the host idles on
+        std::optional<int> stop;   // the exit status of the stop, none when the host idles on
+        std::int64_t stopRetrace;  // where the run stopped, or where idling has got to
     };
+    constexpr int kIdles = 20;
     const Case cases[] = {
-        {"no key left", {}, 10, 3},
-        {"no key left, no last retrace", {}, std::nullopt, 3},
-        {"the next key after the last retrace", {{"x", 11}, {"y", 12}}, 10, 3},
-        {"the next key at the last retrace", {{"x", 10}}, 10, std::nullopt},
-        {"no last retrace", {{"x", 1000000}}, std::nullopt, std::nullopt},
+        {"no key left", {}, 10, 0, 10},
+        {"no key left, no last retrace", {}, std::nullopt, 3, 0},
+        {"the next key after the last retrace", {{"x", 11}, {"y", 12}}, 10, 0, 10},
+        {"the next key at the last retrace", {{"x", 10}}, 10, 0, 10},
+        {"no last retrace", {{"x", 1000000}}, std::nullopt, std::nullopt, kIdles},
     };
     for (const Case& c : cases) {
         MemoryDataFolder data;
@@ -97,15 +100,12 @@ TEST(KeyScript, WaitingForAKeyAfterTheLastRetraceEndsTheRunAtOnce) {
         if (c.last) host.StopAfterRetrace(*c.last);
         std::optional<int> stop;
         try {
-            host.IdleForKey();
+            for (int idle = 0; idle < kIdles; ++idle) host.IdleForKey();
         } catch (const HostStop& hostStop) {
             stop = hostStop.exitCode;
-            if (!c.keys.empty()) {
-                EXPECT_NE(hostStop.reason.find("after the run's end"), std::string::npos) << c.what;
-            }
         }
         EXPECT_EQ(stop, c.stop) << c.what;
-        EXPECT_EQ(host.RetraceCount(), c.stop ? 0 : 1) << c.what;
+        EXPECT_EQ(host.RetraceCount(), c.stopRetrace) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -204,8 +205,8 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys nosuchkey", 2, "", "try --help"},
         {"--keys 1@", 2, "", "try --help"},
         {"--dump 5", 2, "", "try --help"},
-        // A key the run never reaches ends the wait at once rather than idling to --until.
-        {"--keys x@5000 --until 4000", 3, "retraces: 3795 exit: 3\n", "after the run's end at retrace 4000"},
+        // The retraces of a wait for a key are frames like any other: the run goes on to --until.
+        {"--keys x@5000 --until 4000", 0, "retraces: 4000 exit: 0\n", ""},
         {"--keys 0@9223372036854775807", 2, "", "6048000"},
         {"--until 6048001", 2, "", "6048000"},
         // A picture or dump asked for and never written fails the run, whatever the show did.
@@ -228,6 +229,22 @@ TEST_F(RecorderTest, HowARunEnds) {
             EXPECT_EQ(run.err, "") << c.arguments;
         }
     }
+}
+
+// A run that ends inside the title screen's wait for a key still writes what falls in the wait,
+// the same frames as a run that goes on past the key.
+TEST_F(RecorderTest, ARunEndingInAWaitForAKeyWritesItsFrames) {
+    const Outcome inWait = Record("--keys 0@3850 --until 3840 --dump 3830:wait.zvd --hashes wait.txt");
+    EXPECT_EQ(inWait.status, 0) << inWait.err;
+    EXPECT_EQ(inWait.out, "retraces: 3840 exit: 0\n");
+    EXPECT_EQ(inWait.err, "");
+    const Outcome pastKey = Record("--keys 0@3850 --until 3900 --dump 3830:past.zvd --hashes past.txt");
+    ASSERT_EQ(pastKey.status, 0) << pastKey.err;
+    EXPECT_EQ(Slurp(In("wait.zvd")), Slurp(In("past.zvd")));
+    const std::vector<std::string> waitLines = Lines(Slurp(In("wait.txt")));
+    const std::vector<std::string> pastLines = Lines(Slurp(In("past.txt")));
+    ASSERT_EQ(waitLines.size(), 3841u);
+    EXPECT_TRUE(std::equal(waitLines.begin(), waitLines.end(), pastLines.begin()));
 }
 
 // The bytes of every file of a folder, by name.
