@@ -125,7 +125,8 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
                        "pixel; integer: whole multiples only, with black bars; nearest: hard edges, pixels one "
                        "screen pixel larger or smaller")
             ->type_name("sharp|integer|nearest")
-            ->check(CLI::IsMember({"sharp", "integer", "nearest"}));
+            // Without a description of its own, the check would add its set to the name above.
+            ->check(CLI::IsMember({"sharp", "integer", "nearest"}).description(""));
     app.add_flag("--verbose", options.verbose,
                  "say on standard error the sound device's rate, buffer and latency, and at the end how "
                  "closely the sound kept to the show's clock, and when the first frame was shown");
