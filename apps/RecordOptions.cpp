@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "apps/ExitStatuses.h"
 #include "host/export/VideoWriter.h"
 #include "host/present/PcKeys.h"
 
@@ -153,14 +154,8 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         ->type_name("DIR");
     app.footer(
         "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under its name once "
-        "complete, and none may be one of the data files.\n\n"
-        "Exit status:\n"
-        "  0    the show's end\n"
-        "  1    an error, or a --shot or --dump at a retrace the run never reached\n"
-        "  2    a wrong command line\n"
-        "  3    the show waits for a key and none is left before the run's end\n"
-        "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP); no unfinished output is left\n"
-        "  other the show's own status, such as a fatal report's error code (53)");
+        "complete, and none may be one of the data files.\n\n" +
+        cli::ExitStatusHelp(cli::kRecordExitStatuses));
     app.callback([&options] {
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
         if (options.videoPath.empty()) return;

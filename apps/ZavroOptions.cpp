@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "apps/ExitStatuses.h"
+
 namespace zavro {
 namespace {
 
@@ -23,14 +25,7 @@ constexpr const char* kFooter =
     "  F9                  start recording a video of what plays (MP4, 1600x1200, with\n"
     "                      its sound) in your pictures folder; F9 again stops and saves\n"
     "  Ctrl+C              end the program (as does Ctrl+C in the terminal)\n"
-    "Closing the window ends the program as well.\n"
-    "\n"
-    "Exit status:\n"
-    "  0    the show came to its end, or the window was closed\n"
-    "  1    an error, such as no display or a lost one\n"
-    "  2    a wrong command line\n"
-    "  130  ended by Ctrl+C, SIGINT, SIGTERM or SIGHUP\n"
-    "  N    the error code of the show's own fatal report, such as 53 (File not found)\n";
+    "Closing the window ends the program as well.\n";
 
 // The largest window side we offer: beyond it, window systems refuse or clip.
 constexpr int kLargestWindowSide = 16384;
@@ -95,7 +90,7 @@ CLI::Validator WindowSizeText() {
 std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app{kDescription, "zavro"};
     cli::UseConventions(app);
-    app.footer(kFooter);
+    app.footer(std::string(kFooter) + "\n" + cli::ExitStatusHelp(cli::kZavroExitStatuses));
     app.get_formatter()->column_width(22);
 
     std::string dataFolder;
@@ -125,7 +120,8 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
                        "pixel; integer: whole multiples only, with black bars; nearest: hard edges, pixels one "
                        "screen pixel larger or smaller")
             ->type_name("sharp|integer|nearest")
-            ->check(CLI::IsMember({"sharp", "integer", "nearest"}));
+            // Without a description of its own, the check would add its set to the name above.
+            ->check(CLI::IsMember({"sharp", "integer", "nearest"}).description(""));
     app.add_flag("--verbose", options.verbose,
                  "say on standard error the sound device's rate, buffer and latency, and at the end how "
                  "closely the sound kept to the show's clock, and when the first frame was shown");

@@ -85,6 +85,7 @@ TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
         {{"--window", "640x"}, "zavro: --window: '640x' is not a size such as 640x480; try --help"},
         {{"--window=0x480"}, "zavro: --window: 0x480: each side must be from 1 to 16384 pixels; try --help"},
         {{"--window=99999x480"}, "zavro: --window: 99999x480: each side must be from 1 to 16384 pixels; try --help"},
+        {{"--scaling", "blurry"}, "zavro: --scaling: blurry not in {sharp,integer,nearest}; try --help"},
     };
     for (const Case& wrong : cases) {
         SCOPED_TRACE(wrong.line);
@@ -130,6 +131,17 @@ TEST(ZavroOptionsTest, HelpListsTheOptionsTheKeysAndTheExitStatuses) {
                                                                             << end.standardOutput;
         }
     }
+}
+
+// The --scaling line names the modes once: CLI11 would otherwise add its check's own list of
+// them to the value's name.
+TEST(ZavroOptionsTest, HelpNamesTheScalingModesOnce) {
+    const auto result = Parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+    const std::string& help = std::get<cli::EarlyEnd>(result).standardOutput;
+    const auto start = help.find("--scaling ");
+    ASSERT_NE(start, std::string::npos) << help;
+    EXPECT_EQ(help.substr(start, help.find('\n', start) - start), "--scaling sharp|integer|nearest");
 }
 
 TEST(ZavroOptionsTest, VersionIsTheProjectVersion) {
