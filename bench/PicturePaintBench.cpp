@@ -14,8 +14,8 @@
 
 #include "ProcessTimes.h"
 #include "host/present/FrameRenderer.h"
+#include "host/present/NearestScale.h"
 #include "host/present/PicturePainter.h"
-#include "host/present/PictureScaler.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main() {
 
     const double nearest = FastestMicroseconds(*frame, [&] {
         zavro::RenderFrameXrgb(*frame, converted);
-        zavro::ScaleNearest(converted.data(), 320, 200, window.data(), kWidth, kWidth, kHeight);
+        zavro::ScaleNearest({converted.data(), 320, 200, 320}, {window.data(), kWidth, kHeight, kWidth});
     });
     const double sharp =
         FastestMicroseconds(*frame, [&] { painter.Paint(*frame, true, kWidth, kHeight, window.data(), kWidth); });

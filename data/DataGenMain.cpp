@@ -11,6 +11,7 @@
 #include "driver/ShowRun.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MemoryDataFolder.h"
+#include "host/headless/OutputFile.h"
 
 namespace {
 
@@ -21,14 +22,11 @@ bool SameContents(const std::filesystem::path& path, const zavro::data::FileByte
     return existing == bytes;
 }
 
-void WriteAtomically(const std::filesystem::path& path, const zavro::data::FileBytes& bytes) {
-    const std::filesystem::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, path);
+// Put in place whole, so an interrupted build never leaves half a data file under its name.
+void WriteWhole(const std::filesystem::path& path, const zavro::data::FileBytes& bytes) {
+    zavro::OutputFile file(path);
+    file.Stream().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.Commit();
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
             const zavro::ShowRun run(host);
             const zavro::data::FileBytes bytes = recipe.make();
             const auto path = output / recipe.name;
-            if (!SameContents(path, bytes)) WriteAtomically(path, bytes);
+            if (!SameContents(path, bytes)) WriteWhole(path, bytes);
         }
     } catch (const std::exception& error) {
         std::cerr << "zavro-datagen: " << error.what() << '\n';

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             const std::string name = std::to_string(size) + "x" + std::to_string(size);
             const fs::path folder = out / "hicolor" / name / "apps";
             fs::create_directories(folder);
-            zavro::WritePng((folder / "zavro.png").string(), ScaleByArea(square, size, size));
+            zavro::WritePng((folder / "zavro.png").string(), IconOfSide(square, size));
         }
         return 0;
     } catch (const std::exception& error) {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "host/present/FrameRenderer.h"
+#include "host/present/RgbImage.h"
 
 namespace zavro::icon {
 
@@ -32,10 +32,8 @@ RgbImage CropSquare(const RgbImage& image, int left, int top, int side);
 // it, which reads as the show's at every size, down to 16 pixels.
 RgbImage IconSquare(std::span<const std::uint8_t> picture, std::span<const std::uint8_t> palette);
 
-// The image scaled to width x height. Each target pixel is the average of the source area it
-// covers, weighted by how much of each source pixel falls inside and taken in linear light,
-// so a thin bright line fades as it shrinks instead of vanishing or turning dark, and an
-// enlarged pixel keeps sharp edges softened by a single blended step.
-RgbImage ScaleByArea(const RgbImage& image, int width, int height);
+// The icon `side` pixels square: `square` scaled by area (ScaleByArea), which keeps it
+// reading as the same picture at every size.
+RgbImage IconOfSide(const RgbImage& square, int side);
 
 }  // namespace zavro::icon

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     try {
         const int side = std::stoi(argv[3]);
         const zavro::RgbImage square = IconSquare(ReadFileBytes(data / "ZAVRO.001"), ReadFileBytes(data / "ZAVRO.002"));
-        const zavro::RgbImage icon = ScaleByArea(square, side, side);
+        const zavro::RgbImage icon = IconOfSide(square, side);
         const fs::path partial = out.string() + ".partial";
         std::ofstream source(partial);
         source << "// Made by zavro-window-icon from the title picture.\n"

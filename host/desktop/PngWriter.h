@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/present/FrameRenderer.h"
+#include "host/present/RgbImage.h"
 
 namespace zavro {
 

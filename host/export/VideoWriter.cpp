@@ -10,7 +10,7 @@ extern "C" {
 #include <stdexcept>
 
 #include "host/export/H264Bits.h"
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -269,7 +269,7 @@ void VideoWriter::Finish(const AudioFormat& fallback) {
     ffmpeg::Check(avcodec_send_frame(video_.get(), nullptr), "cannot encode the video");
     DrainVideo();
     if (!pending_.empty()) throw std::logic_error("the video encoder kept pictures it was given");
-    sound_->Finish(VirtualAudioSink::FramesDueBy(frames_, sound_->Format().rate));
+    sound_->Finish(RetraceRender::FramesDueBy(frames_, sound_->Format().rate));
     ffmpeg::Check(av_write_trailer(container_.get()), "cannot write " + path_);
     avio_flush(container_->pb);
     if (container_->pb->error < 0) ffmpeg::Check(container_->pb->error, "cannot write " + path_);

@@ -24,11 +24,6 @@ public:
     // A machine without a sound device: nothing answers a probe or an open.
     void SetDevicePresent(bool present) { devicePresent_ = present; }
 
-    // The frames at `rate` that play from retrace 0 to the start of `retrace`.
-    static std::int64_t FramesDueBy(std::int64_t retrace, int rate) {
-        return RetraceRender::FramesDueBy(retrace, rate);
-    }
-
     // The most frames handed to the listener at once; a retrace's worth is far fewer.
     static constexpr std::int64_t kMostFramesPerBlock = RetraceRender::kMostFramesPerBlock;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -106,7 +106,7 @@ void WavWriter::Write(const AudioFormat& format, std::int64_t firstFrame, std::s
 
 void WavWriter::Finish(std::int64_t retraces, const AudioFormat& fallback) {
     if (!format_) format_ = fallback;
-    const std::int64_t total = VirtualAudioSink::FramesDueBy(retraces, format_->rate);
+    const std::int64_t total = RetraceRender::FramesDueBy(retraces, format_->rate);
     if (total > frames_) WriteSilence(total - frames_);
     std::ostream& out = file_.Stream();
     out.seekp(0);

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "host/present/PaletteLookup.h"
+#include "host/present/RgbImage.h"
 #include "port/Frame.h"
 
 namespace zavro {
-
-struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // r, g, b per pixel, row after row
-};
 
 // The image size a frame of this screen renders to.
 int RenderedWidth(Screen screen);

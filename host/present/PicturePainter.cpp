@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/present/FrameRenderer.h"
-#include "host/present/PictureScaler.h"
+#include "host/present/NearestScale.h"
 #include "host/present/SharpScale.h"
 
 namespace zavro {
@@ -14,27 +14,27 @@ namespace {
 constexpr int kMostRepeats = 8;
 
 // `weight` / 256 of `next` and the rest of `pixel`, per colour component.
-inline std::uint32_t Mix(std::uint32_t pixel, std::uint32_t next, std::uint32_t weight) {
-    std::uint32_t mixed = 0;
+inline std::uint32_t BlendPixel(std::uint32_t pixel, std::uint32_t next, std::uint32_t weight) {
+    std::uint32_t blended = 0;
     for (int shift : {0, 8, 16}) {
-        mixed |= std::uint32_t{Blend(static_cast<std::uint8_t>(pixel >> shift),
-                                     static_cast<std::uint8_t>(next >> shift), weight)}
-                 << shift;
+        blended |= std::uint32_t{Blend(static_cast<std::uint8_t>(pixel >> shift),
+                                       static_cast<std::uint8_t>(next >> shift), weight)}
+                   << shift;
     }
-    return mixed;
+    return blended;
 }
 
-// Row `next` mixed into row `row` by `weight` / 256, byte by byte: a loop the compiler turns
+// Row `next` blended into row `row` by `weight` / 256, byte by byte: a loop the compiler turns
 // into vector instructions, twice as wide where the processor has AVX2.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void MixRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t weight, int width, std::uint32_t* out) {
+void BlendRows(const std::uint32_t* row, const std::uint32_t* next, std::uint32_t weight, int width, std::uint32_t* out) {
     const auto* from = reinterpret_cast<const std::uint8_t*>(row);
     const auto* to = reinterpret_cast<const std::uint8_t*>(next);
-    auto* mixed = reinterpret_cast<std::uint8_t*>(out);
+    auto* blended = reinterpret_cast<std::uint8_t*>(out);
     const int bytes = width * 4;
-    for (int i = 0; i < bytes; ++i) mixed[i] = Blend(from[i], to[i], weight);
+    for (int i = 0; i < bytes; ++i) blended[i] = Blend(from[i], to[i], weight);
 }
 
 // `colours` each written `factor` times in a row to `out`, which has room for 3 pixels more:
@@ -78,23 +78,22 @@ const std::vector<PicturePainter::Span>& PicturePainter::Spans::For(int source, 
 // Every window row is made in a buffer and copied to the target whole: the target is shared
 // memory that the display server has just read, where building rows in place took a sixth longer.
 template <typename Fetch>
-PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width,
-                                                      int height, std::uint32_t* target, int pitchPixels, int firstRow,
-                                                      int lastRow) {
-    const std::vector<Span>& rows = rows_.For(sourceHeight, height);
+PicturePainter::WindowRows PicturePainter::PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight,
+                                                      PixelRows<std::uint32_t> target, int firstRow, int lastRow) {
+    const std::vector<Span>& rows = rows_.For(sourceHeight, target.height);
     int start = 0;
     for (int y = 0; y < firstRow; ++y) {
         const Span span = rows[static_cast<std::size_t>(y)];
         start += span.count + (span.nextWeight != 0 ? 1 : 0);
     }
-    std::uint32_t* const first = target + static_cast<std::ptrdiff_t>(start) * pitchPixels;
-    // A whole multiple of the width: every column span is the same, with nothing to mix.
-    const int wholeRepeat = width % sourceWidth == 0 ? width / sourceWidth : 0;
+    std::uint32_t* const first = target.data + static_cast<std::ptrdiff_t>(start) * target.pitch;
+    // A whole multiple of the width: every column span is the same, with nothing to blend.
+    const int wholeRepeat = target.width % sourceWidth == 0 ? target.width / sourceWidth : 0;
     const std::uint32_t* const end =
         wholeRepeat >= 1 && wholeRepeat <= kMostUnrolledRepeat
-            ? PaintWholeColumns(fetch, sourceWidth, wholeRepeat, rows, first, pitchPixels, firstRow, lastRow)
-            : PaintMixedColumns(fetch, sourceWidth, width, rows, first, pitchPixels, firstRow, lastRow);
-    return {start, static_cast<int>((end - first) / pitchPixels)};
+            ? PaintWholeColumns(fetch, sourceWidth, wholeRepeat, rows, first, target.pitch, firstRow, lastRow)
+            : PaintMixedColumns(fetch, sourceWidth, target.width, rows, first, target.pitch, firstRow, lastRow);
+    return {start, static_cast<int>((end - first) / target.pitch)};
 }
 
 // Each row is its source colours repeated, so a row shared with the one above is their colours
@@ -117,7 +116,7 @@ std::uint32_t* PicturePainter::PaintWholeColumns(const Fetch& fetch, int sourceW
         for (int x = 0; x < sourceWidth; ++x) colours[x] = fetch(x, y);
         const Span above = y > firstRow ? rows[static_cast<std::size_t>(y - 1)] : Span{};
         if (above.nextWeight != 0) {
-            MixRows(colourRows[(y - 1) & 1], colours, above.nextWeight, sourceWidth, mixed);
+            BlendRows(colourRows[(y - 1) & 1], colours, above.nextWeight, sourceWidth, mixed);
             Spread(mixed, sourceWidth, wholeRepeat, windowRow);
             std::memcpy(out, windowRow, rowBytes);
             out += pitchPixels;
@@ -157,12 +156,12 @@ std::uint32_t* PicturePainter::PaintMixedColumns(const Fetch& fetch, int sourceW
             for (int repeat = 0; repeat < kMostRepeats; ++repeat) pixel[repeat] = colour;
             if (span.count > kMostRepeats) std::fill_n(pixel, span.count, colour);
             pixel += span.count;
-            *pixel = Mix(colour, fetch(std::min(x + 1, sourceWidth - 1), y), span.nextWeight);
+            *pixel = BlendPixel(colour, fetch(std::min(x + 1, sourceWidth - 1), y), span.nextWeight);
             pixel += span.nextWeight != 0 ? 1 : 0;
         }
         const Span above = y > firstRow ? rows[static_cast<std::size_t>(y - 1)] : Span{};
         if (above.nextWeight != 0) {
-            MixRows(scaledRows[(y - 1) & 1], scaled, above.nextWeight, width, mixed);
+            BlendRows(scaledRows[(y - 1) & 1], scaled, above.nextWeight, width, mixed);
             std::memcpy(out, mixed, rowBytes);
             out += pitchPixels;
         }
@@ -179,21 +178,22 @@ void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height
     const int sourceWidth = RenderedWidth(frame.screen);
     const int sourceHeight = RenderedHeight(frame.screen);
     if (width <= 0 || height <= 0) return;
+    const PixelRows<std::uint32_t> window{target, width, height, pitchPixels};
     const bool coverage = sharp && width >= sourceWidth && height >= sourceHeight;
     if (coverage && frame.screen == Screen::Graphics) {
         const auto palette = XrgbPalette(frame);
         const std::uint8_t* indices = frame.videoMemory.data();
         PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
-                   width, height, target, pitchPixels, 0, sourceHeight - 1);
+                   window, 0, sourceHeight - 1);
         return;
     }
     RenderFrameXrgb(frame, rendered_);
     if (coverage) {
         const std::uint32_t* pixels = rendered_.data();
-        PaintSharp([&](int x, int y) { return pixels[y * sourceWidth + x]; }, sourceWidth, sourceHeight, width, height,
-                   target, pitchPixels, 0, sourceHeight - 1);
+        PaintSharp([&](int x, int y) { return pixels[y * sourceWidth + x]; }, sourceWidth, sourceHeight, window, 0,
+                   sourceHeight - 1);
     } else {
-        ScaleNearest(rendered_.data(), sourceWidth, sourceHeight, target, pitchPixels, width, height);
+        ScaleNearest({rendered_.data(), sourceWidth, sourceHeight, sourceWidth}, window);
     }
 }
 
@@ -210,7 +210,7 @@ std::optional<PicturePainter::WindowRows> PicturePainter::PaintRows(const Frame&
     const auto palette = XrgbPalette(frame);
     const std::uint8_t* indices = frame.videoMemory.data();
     return PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
-                      width, height, target, pitchPixels, first, last);
+                      {target, width, height, pitchPixels}, first, last);
 }
 
 }  // namespace zavro

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/present/PixelRows.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -48,8 +49,8 @@ private:
     };
 
     template <typename Fetch>
-    WindowRows PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, int width, int height,
-                          std::uint32_t* target, int pitchPixels, int firstRow, int lastRow);
+    WindowRows PaintSharp(const Fetch& fetch, int sourceWidth, int sourceHeight, PixelRows<std::uint32_t> target,
+                          int firstRow, int lastRow);
     template <typename Fetch>
     std::uint32_t* PaintWholeColumns(const Fetch& fetch, int sourceWidth, int wholeRepeat,
                                      const std::vector<Span>& rows, std::uint32_t* out, int pitchPixels, int firstRow,

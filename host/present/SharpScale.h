@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/present/PixelRows.h"
+
 namespace zavro {
 
 // Where each output pixel of one direction takes its value from: the blend of `first` and
@@ -65,15 +67,6 @@ bool RepeatEach(const Value& value, int count, int factor, Pixel* out) {
         default: return false;
     }
 }
-
-// Rows of 8-bit pixels `pitch` bytes apart.
-template <typename Byte>
-struct PixelRows {
-    Byte* data = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;
-};
 
 // Scales an image of `channels` interleaved 8-bit channels per pixel to the target's size. A
 // planar picture is scaled plane by plane, with one channel.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/headless/MemoryDataFolder.h"
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "sound/DriverPack.h"
 #include "sound/ModuleDecoder.h"
 #include "tests/TestSupport.h"
@@ -37,7 +37,7 @@ double MusicLagAtShowEnd(const std::vector<std::uint8_t>& moduleBytes, int rate)
     module->Rewind();
     constexpr std::size_t kStep = 16;
     std::vector<float> mix(kStep);
-    const std::int64_t frames = VirtualAudioSink::FramesDueBy(kShowRetraces, rate);
+    const std::int64_t frames = RetraceRender::FramesDueBy(kShowRetraces, rate);
     MusicPosition position = module->Position();
     double musicSeconds = 0;
     double lag = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/present/AreaScale.h"
 #include "tools/IconPicture.h"
 
 namespace zavro::icon {
@@ -32,6 +33,13 @@ RgbImage GreyRow(const std::vector<std::uint8_t>& levels) {
     RgbImage image{static_cast<int>(levels.size()), 1, {}};
     for (const std::uint8_t level : levels) image.pixels.insert(image.pixels.end(), {level, level, level});
     return image;
+}
+
+// The picture scaled by area to `width` x `height`.
+RgbImage ScaledByArea(const RgbImage& image, int width, int height) {
+    RgbImage scaled{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
+    ScaleByArea(image.Rows(), scaled.Rows(), 3);
+    return scaled;
 }
 
 std::vector<std::uint8_t> Greys(const RgbImage& image) {
@@ -114,7 +122,7 @@ TEST(IconPicture, AveragesTheCoveredAreaInLinearLight) {
         {{10, 10, 10, 10, 10}, 3, {10, 10, 10}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Greys(ScaleByArea(GreyRow(c.row), c.width, 1)), c.expected) << c.row.size() << " to " << c.width;
+        EXPECT_EQ(Greys(ScaledByArea(GreyRow(c.row), c.width, 1)), c.expected) << c.row.size() << " to " << c.width;
     }
 }
 
@@ -129,10 +137,10 @@ TEST(IconPicture, KeepsAUniformColourAndTheTotalLightAtEverySize) {
     for (const std::uint8_t value : noise.pixels) light += Linear(value);
 
     for (const int size : {16, 32, 48, 54, 64, 128, 256}) {
-        const RgbImage uniform = ScaleByArea(Filled(54, 54, 200, 30, 90), size, size);
+        const RgbImage uniform = IconOfSide(Filled(54, 54, 200, 30, 90), size);
         EXPECT_EQ(uniform.pixels, Filled(size, size, 200, 30, 90).pixels) << size;
 
-        const RgbImage scaled = ScaleByArea(noise, size, size);
+        const RgbImage scaled = IconOfSide(noise, size);
         ASSERT_EQ(scaled.width, size);
         ASSERT_EQ(scaled.height, size);
         double scaledLight = 0;

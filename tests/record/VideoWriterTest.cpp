@@ -199,8 +199,7 @@ TEST_F(VideoWriterTest, LosslessPicturesAreExact) {
             RgbImage expected{
                 settings.width, settings.height,
                 std::vector<std::uint8_t>(static_cast<std::size_t>(settings.width * settings.height * 3))};
-            ScaleSharp({rendered.pixels.data(), rendered.width, rendered.height, rendered.width * 3},
-                       {expected.pixels.data(), expected.width, expected.height, expected.width * 3}, 3);
+            ScaleSharp(rendered.Rows(), expected.Rows(), 3);
             const RgbImage decoded = testing::DecodePicture(In("exact.mkv"), index);
             EXPECT_EQ(decoded.pixels, expected.pixels) << settings.width << " picture " << index;
         }

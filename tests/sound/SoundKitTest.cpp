@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "sound/DriverPack.h"
 #include "sound/OutputStage.h"
 #include "sound/SoundKit.h"
@@ -241,9 +241,9 @@ TEST_F(SoundKitTest, EachDeviceMixesInItsOwnFormatExactlyTheFramesDueAtEachRetra
         StartPlaying(device.offset);
         Wait(140);
         EXPECT_EQ(recording.format, device.format) << device.key;
-        EXPECT_EQ(recording.firstFrame, VirtualAudioSink::FramesDueBy(start, device.format.rate)) << device.key;
+        EXPECT_EQ(recording.firstFrame, RetraceRender::FramesDueBy(start, device.format.rate)) << device.key;
         EXPECT_EQ(recording.Frames(),
-                  VirtualAudioSink::FramesDueBy(start + 140, device.format.rate) - recording.firstFrame)
+                  RetraceRender::FramesDueBy(start + 140, device.format.rate) - recording.firstFrame)
             << device.key;
         EXPECT_EQ(recording.blocks, 140) << device.key;
         EXPECT_GT(recording.Peak(), 1000) << device.key;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/Program.h"
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "sound/FarHeap.h"
 #include "sound/Music.h"
 #include "sound/SoundKit.h"
@@ -318,8 +318,8 @@ TEST_F(MusicInTheShowTest, KeyOneStartsTheMusicRightAfterTheTitleAndItPlaysWitho
     }
 
     EXPECT_EQ(format, (AudioFormat{44100, 2, 16}));
-    EXPECT_EQ(firstFrame, VirtualAudioSink::FramesDueBy(setup, 44100));
-    EXPECT_EQ(firstFrame + frames, VirtualAudioSink::FramesDueBy(host.RetraceCount(), 44100));
+    EXPECT_EQ(firstFrame, RetraceRender::FramesDueBy(setup, 44100));
+    EXPECT_EQ(firstFrame + frames, RetraceRender::FramesDueBy(host.RetraceCount(), 44100));
     EXPECT_EQ(silentRetraces, 0);
 }
 

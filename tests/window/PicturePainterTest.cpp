@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/present/FrameRenderer.h"
-#include "host/present/PictureScaler.h"
+#include "host/present/NearestScale.h"
 #include "host/present/SharpScale.h"
 
 namespace zavro {
@@ -35,8 +35,7 @@ std::vector<std::uint8_t> ScaledForFiles(const Frame& frame, int width, int heig
     RgbImage rendered;
     RenderFrame(frame, rendered);
     std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width * height * 3));
-    ScaleSharp({rendered.pixels.data(), rendered.width, rendered.height, rendered.width * 3},
-               {scaled.data(), width, height, width * 3}, 3);
+    ScaleSharp(rendered.Rows(), {scaled.data(), width, height, width * 3}, 3);
     return scaled;
 }
 
@@ -95,8 +94,9 @@ TEST(PicturePainter, NearestAndTooSmallTakeTheNearestSourcePixel) {
         std::vector<std::uint32_t> source;
         RenderFrameXrgb(*frame, source);
         std::vector<std::uint32_t> expected(static_cast<std::size_t>(c.width * c.height));
-        ScaleNearest(source.data(), RenderedWidth(c.screen), RenderedHeight(c.screen), expected.data(), c.width,
-                     c.width, c.height);
+        const int sourceWidth = RenderedWidth(c.screen);
+        ScaleNearest({source.data(), sourceWidth, RenderedHeight(c.screen), sourceWidth},
+                     {expected.data(), c.width, c.height, c.width});
         std::vector<std::uint32_t> target(expected.size());
         PicturePainter painter;
         painter.Paint(*frame, c.sharp, c.width, c.height, target.data(), c.width);

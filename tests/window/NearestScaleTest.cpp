@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "host/present/PictureScaler.h"
+#include "host/present/NearestScale.h"
 
 namespace zavro {
 namespace {
 
-TEST(PictureScaler, EachTargetPixelTakesTheSourcePixelItCovers) {
+TEST(NearestScale, EachTargetPixelTakesTheSourcePixelItCovers) {
     struct Case {
         int sourceWidth, sourceHeight, targetWidth, targetHeight;
     };
@@ -18,7 +18,8 @@ TEST(PictureScaler, EachTargetPixelTakesTheSourcePixelItCovers) {
         // A wider target row than the picture: pixels beside it must stay untouched.
         const int pitch = c.targetWidth + 5;
         std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch * c.targetHeight), 0xDEADBEEF);
-        ScaleNearest(source.data(), c.sourceWidth, c.sourceHeight, target.data(), pitch, c.targetWidth, c.targetHeight);
+        ScaleNearest({source.data(), c.sourceWidth, c.sourceHeight, c.sourceWidth},
+                     {target.data(), c.targetWidth, c.targetHeight, pitch});
         for (int y = 0; y < c.targetHeight; ++y) {
             for (int x = 0; x < pitch; ++x) {
                 const std::uint32_t got = target[static_cast<std::size_t>(y * pitch + x)];
