@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include "host/audio/SdlAudioOutput.h"
 #include "host/audio/WindowAudio.h"
 #include "host/desktop/StopSignals.h"
+#include "host/present/TimeOfDay.h"
 #include "host/window/DisplayLoss.h"
 #include "host/window/FrameMailbox.h"
 #include "host/window/ImmediateExit.h"
@@ -27,9 +27,9 @@
 #include "host/window/RetracePacer.h"
 #include "host/window/ShowInbox.h"
 #include "host/window/ShowThread.h"
-#include "host/window/WindowCapture.h"
 #include "host/window/WindowRecording.h"
 #include "host/window/WindowScreen.h"
+#include "host/window/WindowScreenshot.h"
 #include "host/window/WindowWakeup.h"
 
 namespace zavro {
@@ -245,16 +245,7 @@ struct WindowHost::Impl {
     // The picture on screen, at the size of the window's picture area; a failure to write it
     // is said and the show goes on.
     void SaveScreenshot() const {
-        if (shown == nullptr) return;
-        int width = 0;
-        int height = 0;
-        if (SDL_Window* window = SDL_GetKeyboardFocus()) SDL_GetWindowSizeInPixels(window, &width, &height);
-        const auto [pictureWidth, pictureHeight] = FourByThreeWithin(width, height);
-        try {
-            std::cerr << "zavro: " << TakeScreenshot(*shown, pictureWidth, pictureHeight) << std::endl;
-        } catch (const std::exception& error) {
-            std::cerr << "zavro: " << error.what() << std::endl;
-        }
+        if (shown != nullptr) zavro::SaveScreenshot(*shown);
     }
 
     // Runs the window until the show ends or the user ends the program; returns how the user
@@ -416,13 +407,7 @@ std::int64_t WindowHost::RetraceCount() const { return impl_->pacer.RetraceCount
 
 std::int32_t WindowHost::HundredthsSinceMidnight() {
     impl_->pacer.ThrowIfStopping();
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) throw std::runtime_error("cannot read the time of day");
-    const auto hundredths =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-    return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+    return HundredthsSinceMidnightAt(std::chrono::system_clock::now());
 }
 
 // Stays usable while the show unwinds, so its sound can be stopped on the way out.

@@ -1,26 +1,42 @@
-#include "host/window/WindowCapture.h"
+#include "host/window/WindowScreenshot.h"
 
+#include <SDL.h>
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "host/desktop/FramePng.h"
 #include "host/desktop/PicturesFolder.h"
-#include "host/desktop/PngWriter.h"
-#include "host/present/FrameRenderer.h"
-#include "host/present/SharpScale.h"
+#include "host/present/PictureFit.h"
 
 namespace zavro {
+namespace {
 
-std::pair<int, int> FourByThreeWithin(int width, int height) {
-    if (width <= 0 || height <= 0) return {640, 480};
-    return height * 4 / 3 <= width ? std::pair{height * 4 / 3, height} : std::pair{width, width * 3 / 4};
+// The size of a screenshot when no window with a size has the keyboard.
+constexpr std::pair<int, int> kSizeWithoutWindow{640, 480};
+
+std::pair<int, int> ScreenshotSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_Window* window = SDL_GetKeyboardFocus()) SDL_GetWindowSizeInPixels(window, &width, &height);
+    const PictureRect area = FourToThreeArea(width, height);
+    if (area.width <= 0 || area.height <= 0) return kSizeWithoutWindow;
+    return {area.width, area.height};
 }
 
-std::string TakeScreenshot(const Frame& frame, int width, int height) {
-    RgbImage shown;
-    RenderFrame(frame, shown);
-    RgbImage picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 3))};
-    ScaleSharp({shown.pixels.data(), shown.width, shown.height, shown.width * 3},
-               {picture.pixels.data(), width, height, width * 3}, 3);
-    const std::string path = NewCaptureName(".png").string();
-    WritePng(path, picture);
-    return "screenshot saved to " + path;
+}  // namespace
+
+void SaveScreenshot(const Frame& shown) {
+    const std::pair<int, int> size = ScreenshotSize();
+    try {
+        const std::string path = NewCaptureName(".png").string();
+        WriteFramePng(path, shown, size);
+        std::cerr << "zavro: screenshot saved to " << path << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << "zavro: " << error.what() << std::endl;
+    }
 }
 
 }  // namespace zavro

@@ -4,18 +4,13 @@
 // its 4:3 picture area, scaled the sharp way), written as a PNG file in the user's pictures
 // folder under the date and time.
 
-#include <string>
-#include <utility>
-
 #include "port/Frame.h"
 
 namespace zavro {
 
-// The largest 4:3 size within a window of this size; 640 x 480 for a window of no size.
-std::pair<int, int> FourByThreeWithin(int width, int height);
-
-// Writes the screenshot; returns the line that tells the user where it went. Throws
-// std::runtime_error when it cannot be written.
-std::string TakeScreenshot(const Frame& frame, int width, int height);
+// Saves `shown` at the size of the picture area of the window that has the keyboard, and says
+// on standard error where it went; a failure to write it is said there too, and the show goes
+// on.
+void SaveScreenshot(const Frame& shown);
 
 }  // namespace zavro
