@@ -7,6 +7,7 @@
 
 #include "host/window/SdlFailure.h"
 #include "host/window/WindowFit.h"
+#include "host/window/WindowTitle.h"
 
 namespace zavro {
 

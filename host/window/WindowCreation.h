@@ -11,8 +11,6 @@ struct SDL_Window;
 
 namespace zavro {
 
-inline constexpr const char* kWindowTitle = "ZAVRO";
-
 // SDL's video, up while the object lives. Only the drivers that show a window are tried:
 // without a display SDL would fall back to one that draws into memory, and the show would play
 // unseen.

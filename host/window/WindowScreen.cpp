@@ -47,10 +47,7 @@ void WindowScreen::Show(const Frame& frame) {
     if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
 }
 
-void WindowScreen::ShowStateInTitle(const std::string& state) {
-    SDL_SetWindowTitle(window_.get(),
-                       state.empty() ? kWindowTitle : (std::string(kWindowTitle) + " (" + state + ")").c_str());
-}
+void WindowScreen::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 void WindowScreen::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 

@@ -36,8 +36,8 @@ public:
     // only the rows its frame changed.
     void PaintWholeNext() { presenter_->ForgetPainted(); }
     void ToggleFullscreen();
-    // Says in the title what state the show is in ("paused"), or nothing when it just runs.
-    void ShowStateInTitle(const std::string& state);
+    // See WindowTitle.
+    void SetTitle(const std::string& title);
     // The mouse pointer over the window.
     void ShowPointer(bool shown);
     // See DesktopFit::FitToFrame.
