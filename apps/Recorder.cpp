@@ -7,8 +7,7 @@
 
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
-#include "host/desktop/PngWriter.h"
-#include "host/present/SharpScale.h"
+#include "host/desktop/FramePng.h"
 
 namespace zavro {
 namespace {
@@ -48,15 +47,7 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
         hashes_->CheckWrites();
     }
     for (auto [shot, end] = options_.shots.equal_range(retrace); shot != end; ++shot) {
-        RenderFrame(frame, image_);
-        if (options_.size) {
-            scaled_.width = options_.size->first;
-            scaled_.height = options_.size->second;
-            scaled_.pixels.resize(static_cast<std::size_t>(scaled_.width * scaled_.height * 3));
-            ScaleSharp({image_.pixels.data(), image_.width, image_.height, image_.width * 3},
-                       {scaled_.pixels.data(), scaled_.width, scaled_.height, scaled_.width * 3}, 3);
-        }
-        WritePng(shot->second, options_.size ? scaled_ : image_);
+        WriteFramePng(shot->second, frame, options_.size);
     }
     for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
         WriteFrameDump(dump->second, frame);

@@ -11,7 +11,6 @@
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/OutputFile.h"
 #include "host/headless/WavWriter.h"
-#include "host/present/FrameRenderer.h"
 
 namespace zavro {
 
@@ -49,8 +48,6 @@ private:
     std::optional<VideoWriter> video_;
     std::optional<ExportProgress> progress_;
     FrameHasher hasher_;
-    RgbImage image_;
-    RgbImage scaled_;
 };
 
 }  // namespace zavro

@@ -3,7 +3,8 @@
 #include <emscripten.h>
 
 #include <chrono>
-#include <ctime>
+
+#include "host/present/TimeOfDay.h"
 
 // The page's clock and the show's steady clock are the same (performance.now()), so the
 // deadlines computed here are the page's.
@@ -104,13 +105,7 @@ void BrowserHost::IdleForKey() {
 }
 
 std::int32_t BrowserHost::HundredthsSinceMidnight() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto hundredths =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-    return static_cast<std::int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths);
+    return HundredthsSinceMidnightAt(std::chrono::system_clock::now());
 }
 
 void BrowserHost::ReportErrorLine(std::string_view line) { zavro_report_error(std::string(line).c_str()); }

@@ -678,6 +678,60 @@ TEST_F(WindowSmokeTest, TheRecordKeyRecordsWhatPlaysIntoThePicturesFolder) {
     }
 }
 
+// The width and height a PNG file's header gives; nothing for a file that is not PNG.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& path) {
+    const std::string bytes = ReadWholeFile(path.string());
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
+    const auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return std::pair{number(16), number(20)};
+}
+
+// F12 saves the picture as the window shows it, at the size of its 4:3 picture area, into the
+// pictures folder, and says where.
+TEST_F(WindowSmokeTest, TheScreenshotKeySavesThePictureAreaIntoThePicturesFolder) {
+    struct Case {
+        std::string window;
+        std::pair<int, int> picture;
+    };
+    const std::vector<Case> cases = {
+        {"1001x600", {800, 600}},
+        // A pixel wider than 4:3: the picture takes the whole width, as the window shows it.
+        {"801x600", {801, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::filesystem::path home = std::filesystem::path(scratch_.Path()) / ("home-" + c.window);
+        const std::filesystem::path pictures = home / "Pictures";
+        std::filesystem::create_directories(pictures);
+        StartZavro(display_->Name(), {"--window=" + c.window}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+        const Window window = AwaitWindow();
+        // The show's first frame is on screen.
+        const auto shown = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+            const auto shot = connection_->Photograph(window);
+            if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), IsFullRed)) return std::nullopt;
+            return true;
+        });
+        ASSERT_TRUE(shown.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+        connection_->TypeKey(window, XK_F12);
+        const auto saved = PollFor<std::filesystem::path>(10s, [&]() -> std::optional<std::filesystem::path> {
+            const std::string output = ReadWholeFile(OutputPath());
+            const std::string said = "zavro: screenshot saved to ";
+            const std::size_t at = output.find(said);
+            if (at == std::string::npos || output.find('\n', at) == std::string::npos) return std::nullopt;
+            return output.substr(at + said.size(), output.find('\n', at) - at - said.size());
+        });
+        ASSERT_TRUE(saved.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+        EXPECT_EQ(saved->parent_path(), pictures);
+        EXPECT_TRUE(saved->filename().string().starts_with("zavro-") && saved->extension() == ".png") << *saved;
+        EXPECT_EQ(PngSize(*saved), c.picture);
+        ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+    }
+}
+
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
 // to silence with one line saying so, and the show plays on past the title screen, which
 // comes 54 s in.

@@ -1,0 +1,42 @@
+#include "host/window/WindowCommands.h"
+
+#include "host/window/WindowScreenshot.h"
+#include "host/window/WindowTitle.h"
+
+namespace zavro {
+
+void WindowCommands::Carry(WindowCommand command, WindowScreen& screen, const Frame* shown) {
+    switch (command) {
+        case WindowCommand::ToggleFullscreen: screen.ToggleFullscreen(); return;
+        case WindowCommand::TogglePause:
+            paused_ = !paused_;
+            inbox_.SetPaused(paused_);
+            audio_.SetPaused(paused_);
+            ShowStateInTitle(screen);
+            return;
+        case WindowCommand::ToggleMute:
+            muted_ = audio_.ToggleMute();
+            ShowStateInTitle(screen);
+            return;
+        case WindowCommand::Screenshot:
+            if (shown != nullptr) SaveScreenshot(*shown);
+            return;
+        case WindowCommand::ToggleRecording:
+            recording_.Toggle();
+            ShowStateInTitle(screen);
+            return;
+        case WindowCommand::Quit:
+        case WindowCommand::Ignore:
+        case WindowCommand::None: return;
+    }
+}
+
+void WindowCommands::ShowStateInTitle(WindowScreen& screen) const {
+    screen.SetTitle(WindowTitle({.recording = recording_.Recording(), .paused = paused_, .muted = muted_}));
+}
+
+void WindowCommands::PollRecording(WindowScreen& screen) {
+    if (recording_.Poll()) ShowStateInTitle(screen);
+}
+
+}  // namespace zavro

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the window's own keys do (see WindowCommandFor): full screen, pause, mute, screenshot
+// and recording, each said in the window's title while it lasts.
+
+#include "host/audio/WindowAudio.h"
+#include "host/window/KeyMapping.h"
+#include "host/window/ShowInbox.h"
+#include "host/window/WindowRecording.h"
+#include "host/window/WindowScreen.h"
+#include "port/Frame.h"
+
+namespace zavro {
+
+class WindowCommands {
+public:
+    // Pauses the show through `inbox` and its sound through `audio`, which starts `muted` or
+    // not; records through `recording`. All must outlive this object.
+    WindowCommands(ShowInbox& inbox, WindowAudio& audio, WindowRecording& recording, bool muted)
+        : inbox_(inbox), audio_(audio), recording_(recording), muted_(muted) {}
+
+    // Carries out `command` on `screen`, whose frame on show is `shown` (null before the
+    // first). Quit, and the presses that are no command or the repeat of one, do nothing here.
+    void Carry(WindowCommand command, WindowScreen& screen, const Frame* shown);
+    // Says in `screen`'s title what state the show is in.
+    void ShowStateInTitle(WindowScreen& screen) const;
+    // Call it now and then: a recording that stopped by itself leaves the title too.
+    void PollRecording(WindowScreen& screen);
+
+private:
+    ShowInbox& inbox_;
+    WindowAudio& audio_;
+    WindowRecording& recording_;
+    bool paused_ = false;
+    bool muted_;
+};
+
+}  // namespace zavro

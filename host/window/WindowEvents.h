@@ -1,0 +1,44 @@
+#pragma once
+
+// What each of the window's events means: the user ending the program, a redraw, keys for the
+// show or the window's own commands, the pointer moving, the sound device going away.
+
+#include "host/audio/SdlAudioOutput.h"
+#include "host/window/KeyMapping.h"
+#include "host/window/RestingPointer.h"
+#include "host/window/ShowInbox.h"
+#include "host/window/WindowCommands.h"
+#include "host/window/WindowScreen.h"
+#include "port/Frame.h"
+
+union SDL_Event;
+
+namespace zavro {
+
+// How the user ended the program from the window, if they did.
+enum class UserEnd { None, Closed, Interrupted };
+
+class WindowEvents {
+public:
+    // Keys go to the show through `inbox`; `audio` is closed when its device goes away. All
+    // must outlive this object.
+    WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer)
+        : inbox_(inbox), audio_(audio), commands_(commands), pointer_(pointer) {}
+
+    // Handles `event` for `screen`, whose frame on show is `shown` (null before the first);
+    // sets `redraw` when the window needs its picture again. Returns how the user ended the
+    // program, if the event does.
+    UserEnd Handle(const SDL_Event& event, WindowScreen& screen, const Frame* shown, bool& redraw);
+
+private:
+    UserEnd HandleKey(const KeyPress& press, WindowScreen& screen, const Frame* shown);
+
+    ShowInbox& inbox_;
+    SdlAudioOutput& audio_;
+    WindowCommands& commands_;
+    RestingPointer& pointer_;
+    // Whether the text that the last press types belongs to a key the window kept.
+    bool textIsWindowKey_ = false;
+};
+
+}  // namespace zavro
