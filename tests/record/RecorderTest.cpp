@@ -392,6 +392,38 @@ TEST(RecordOptionsRetraces, NoneIsPastADayOfShowTime) {
     }
 }
 
+// --size reads WIDTHxHEIGHT as zavro's --window does, with either x, within the recorder's
+// own bounds.
+TEST(RecordOptionsSize, WidthAndHeightWithEitherX) {
+    struct Case {
+        std::string text;
+        std::optional<std::pair<int, int>> size;  // nothing when refused
+    };
+    const Case cases[] = {
+        {"640x480", std::pair{640, 480}},
+        {"640X480", std::pair{640, 480}},
+        {"1x8192", std::pair{1, 8192}},
+        {"0x480", std::nullopt},
+        {"640x8193", std::nullopt},
+        {"-640x480", std::nullopt},
+        {"640", std::nullopt},
+        {"640x", std::nullopt},
+        {"x480", std::nullopt},
+        {"640*480", std::nullopt},
+        {"640xX480", std::nullopt},
+        {" 640x480", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.size) {
+            std::optional<std::pair<int, int>> size;
+            EXPECT_NO_THROW(size = ParseRecordOptions({"--size", c.text}).size) << c.text;
+            EXPECT_EQ(size, c.size) << c.text;
+        } else {
+            EXPECT_THROW(ParseRecordOptions({"--size", c.text}), std::invalid_argument) << c.text;
+        }
+    }
+}
+
 // Ctrl+C, SIGTERM and SIGHUP end a long run at once with status 130, and no output that
 // looks finished is left: not even the temporaries the unfinished ones were written in.
 TEST_F(RecorderTest, ASignalEndsTheRunAndLeavesNoOutput) {
