@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "apps/CommandLine.h"
 #include "apps/ExitStatuses.h"
 #include "apps/PixelSizeText.h"
 #include "host/export/VideoWriter.h"
@@ -144,7 +145,8 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.add_option("--data", options.dataFolder,
                    "read the data files from DIR (by default: the current directory when it holds them, else "
                    "the folder installed with the program)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(cli::FolderName());
     app.footer(
         "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under its name once "
         "complete, and none may be one of the data files.\n\n" +

@@ -99,7 +99,8 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
         app.add_option("--data", dataFolder,
                        "read the data files from DIR (by default: the current directory when it holds them, else the "
                        "folder installed with the program)")
-            ->type_name("DIR");
+            ->type_name("DIR")
+            ->check(cli::FolderName());
     app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen");
     const CLI::Option* windowOption =
         app.add_option("--window", windowSize, "make the window WxH pixels")->type_name("WxH")->check(WindowSizeText());

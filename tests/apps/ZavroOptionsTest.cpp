@@ -87,6 +87,7 @@ TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
         {{"--window=0x480"}, "zavro: --window: 0x480: each side must be from 1 to 16384 pixels; try --help"},
         {{"--window=99999x480"}, "zavro: --window: 99999x480: each side must be from 1 to 16384 pixels; try --help"},
         {{"--scaling", "blurry"}, "zavro: --scaling: blurry not in {sharp,integer,nearest}; try --help"},
+        {{"--data", ""}, "zavro: --data: an empty name names no folder; try --help"},
     };
     for (const Case& wrong : cases) {
         SCOPED_TRACE(wrong.line);

@@ -205,6 +205,8 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys nosuchkey", 2, "", "try --help"},
         {"--keys 1@", 2, "", "try --help"},
         {"--dump 5", 2, "", "try --help"},
+        // An empty name would be taken for the current folder.
+        {"--data ''", 2, "", "--data: "},
         // The retraces of a wait for a key are frames like any other: the run goes on to --until.
         {"--keys x@5000 --until 4000", 0, "retraces: 4000 exit: 0\n", ""},
         {"--keys 0@9223372036854775807", 2, "", "6048000"},
