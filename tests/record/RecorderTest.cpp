@@ -300,11 +300,13 @@ TEST_F(RecorderTest, NoOutputMayBeADataFile) {
 // fails part way leaves no output that looks whole, and what was there before stays.
 TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     std::ofstream(In("hashes.txt")) << "kept";
+    // A device that refuses every byte passes the checks at the start; its dump fails at its
+    // retrace.
     const Outcome run = Record(
         "--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd "
-        "--shot 50:no-such-folder/late.png");
+        "--dump 50:/dev/full");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("cannot write no-such-folder/late.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
     EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
     EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
@@ -321,6 +323,43 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 200u * 630u * 4u);
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+}
+
+// A shot or dump that cannot be written is reported before the run, as a --wav that cannot
+// be, rather than when its retrace comes, which may be most of an export later: nothing is
+// written, not even a dump due earlier.
+TEST_F(RecorderTest, ShotAndDumpDestinationsAreCheckedAtTheStart) {
+    std::filesystem::create_directory(In("a-folder"));
+    struct Case {
+        std::string arguments;
+        std::string error;  // the whole of standard error
+    };
+    std::vector<Case> cases = {
+        {"--wav no-such-folder/sound.wav", "cannot write no-such-folder/sound.wav: No such file or directory"},
+        {"--shot 20:no-such-folder/late.png", "cannot write no-such-folder/late.png: No such file or directory"},
+        {"--dump 20:no-such-folder/late.zvd", "cannot write no-such-folder/late.zvd: No such file or directory"},
+        {"--shot 20:a-folder", "cannot write a-folder: it is a folder"},
+        {"--dump 20:a-folder/", "cannot write a-folder/: it is a folder"},
+    };
+    // Permissions do not hold back the superuser.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(In("read-only"));
+        std::filesystem::permissions(In("read-only"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        cases.push_back({"--shot 20:read-only/late.png", "cannot write read-only/late.png: Permission denied"});
+        cases.push_back({"--dump 20:read-only/late.zvd", "cannot write read-only/late.zvd: Permission denied"});
+    }
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 --hashes hashes.txt --dump 2:early.zvd " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.err, "zavro-record: " + c.error + "\n") << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
     }
 }
 
