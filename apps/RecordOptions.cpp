@@ -149,7 +149,7 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         ->check(cli::FolderName());
     app.footer(
         "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under its name once "
-        "complete, and none may be one of the data files.\n\n" +
+        "complete, and none may be one of the data files or another output's file.\n\n" +
         cli::ExitStatusHelp(cli::kRecordExitStatuses));
     app.callback([&options] {
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");

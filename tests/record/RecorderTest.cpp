@@ -296,6 +296,48 @@ TEST_F(RecorderTest, NoOutputMayBeADataFile) {
     EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/zavro.017")));
 }
 
+// Two outputs in one file would leave only the one renamed into place last: the command line
+// is refused, whatever spellings or links name the file, and nothing in the folder changes.
+TEST_F(RecorderTest, NoTwoOutputsMayBeTheSameFile) {
+    std::ofstream(In("existing.txt")) << "kept";
+    std::filesystem::create_symlink("existing.txt", In("link.txt"));
+    std::filesystem::create_directory_symlink(".", In("here"));
+    struct Case {
+        std::string arguments;
+        std::string error;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"--video a.mkv --wav a.mkv", "--video: a.mkv is the same file as --wav a.mkv"},
+        {"--hashes a.txt --trace a.txt", "--trace: a.txt is the same file as --hashes a.txt"},
+        {"--shot 5:a.out --dump 5:a.out", "--dump: a.out is the same file as --shot a.out"},
+        {"--video b.mp4 --shot 3900:b.mp4", "--shot: b.mp4 is the same file as --video b.mp4"},
+        {"--wav ./a.wav --hashes a.wav", "--wav: ./a.wav is the same file as --hashes a.wav"},
+        {"--shot 5:a.png --shot 6:a.png", "--shot: a.png is the same file as --shot a.png"},
+        {"--hashes link.txt --trace existing.txt", "--trace: existing.txt is the same file as --hashes link.txt"},
+        {"--wav here/a.wav --dump 5:a.wav", "--dump: a.wav is the same file as --wav here/a.wav"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, "zavro-record: " + c.error + "; each output needs a file of its own; try --help\n")
+            << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+    // A device is written in place, so outputs may share one; an output renamed over one hard
+    // link of a file leaves its other names alone.
+    std::filesystem::create_hard_link(In("existing.txt"), In("hard-link.txt"));
+    for (const std::string arguments :
+         {"--hashes /dev/null --trace /dev/null", "--hashes hard-link.txt --trace existing.txt"}) {
+        const Outcome run = Record("--keys 0 --until 10 " + arguments);
+        EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+    }
+}
+
 // Every output is written under a temporary name and put in place when complete: a run that
 // fails part way leaves no output that looks whole, and what was there before stays.
 TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
