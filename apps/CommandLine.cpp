@@ -13,6 +13,11 @@ void UseConventions(CLI::App& app) {
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
 }
 
+CLI::Validator FolderName() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string { return text.empty() ? "an empty name names no folder" : ""; }, "");
+}
+
 std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arguments) {
     // CLI11 takes a list of arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -31,6 +31,10 @@ struct EarlyEnd {
     std::string standardError;
 };
 
+// The check of an option naming a folder, such as --data: an empty name is refused, since
+// the system would take it for the current folder.
+CLI::Validator FolderName();
+
 // Parses `arguments` (without the program's name). Nothing when the program is to run with
 // the options stored in `app`'s variables; otherwise how it ends. An std::invalid_argument
 // thrown by an option's own check is a usage error too, with its message.

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/RecordOutputs.h"
+
 namespace zavro {
 namespace {
 
@@ -26,20 +28,6 @@ std::string DataFileName(int number) {
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// Every output the options ask for, with the option that names it.
-std::vector<std::pair<std::string, std::string>> Outputs(const RecordOptions& options) {
-    std::vector<std::pair<std::string, std::string>> outputs;
-    for (const auto& [option, path] :
-         {std::pair{"--hashes", &options.hashesPath}, std::pair{"--trace", &options.tracePath},
-          std::pair{"--wav", &options.wavPath}, std::pair{"--video", &options.videoPath}}) {
-        if (!path->empty()) outputs.emplace_back(option, *path);
-    }
-    for (const auto& [option, requests] : {std::pair{"--shot", &options.shots}, std::pair{"--dump", &options.dumps}}) {
-        for (const auto& [retrace, path] : *requests) outputs.emplace_back(option, path);
-    }
-    return outputs;
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -73,7 +61,7 @@ void RefuseOutputsOverDataFiles(const RecordOptions& options, const PosixDataFol
         const std::string name = DataFileName(number);
         if (auto path = data.Find(name)) found.emplace_back(name, std::move(*path));
     }
-    for (const auto& [option, output] : Outputs(options)) {
+    for (const auto& [option, output] : RecordOutputs(options)) {
         if (const auto name = DataFileAt(output, data, found)) {
             throw std::invalid_argument(option + ": " + output + " is the show's data file " + *name + " in " +
                                         data.Folder().lexically_normal().string() + "; an output never replaces one");

@@ -12,6 +12,7 @@
 
 #include "apps/CommandLine.h"
 #include "apps/DataFileGuard.h"
+#include "apps/OutputClashGuard.h"
 #include "apps/RecordOptions.h"
 #include "apps/Recorder.h"
 #include "host/desktop/DataLocation.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
         zavro::PosixDataFolder data(location.folder);
         zavro::RefuseOutputsOverDataFiles(options, data);
+        zavro::RefuseOutputsSharingAFile(options);
         // Ctrl+C, SIGTERM and SIGHUP end the run at its next retrace, leaving no output that
         // looks finished; caught before the first output is begun.
         std::atomic<bool> interrupted{false};

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "apps/CommandLine.h"
 #include "apps/ExitStatuses.h"
+#include "apps/PixelSizeText.h"
 #include "host/export/VideoWriter.h"
 #include "host/present/PcKeys.h"
 
@@ -84,21 +86,13 @@ std::vector<ScriptedKey> ParseKeyList(const std::string& list) {
 
 std::pair<int, int> ParseSize(const std::string& text) {
     constexpr int kLargest = 8192;
-    // The whole of [from, to) as a number.
-    auto number = [](const char* from, const char* to, int& value) {
-        const auto [stop, error] = std::from_chars(from, to, value);
-        return error == std::errc{} && stop == to && from != to;
-    };
-    const auto x = text.find('x');
-    int width = 0;
-    int height = 0;
-    const bool read = x != std::string::npos && number(text.data(), text.data() + x, width) &&
-                      number(text.data() + x + 1, text.data() + text.size(), height);
-    if (!read || width < 1 || height < 1 || width > kLargest || height > kLargest) {
+    const auto size = cli::ParsePixelSize(text);
+    const auto inBounds = [](int side) { return side >= 1 && side <= kLargest; };
+    if (!size || !inBounds(size->first) || !inBounds(size->second)) {
         throw std::invalid_argument("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kLargest) + ", not '" +
                                     text + "'");
     }
-    return {width, height};
+    return *size;
 }
 
 void AddRecordOptions(CLI::App& app, RecordOptions& options) {
@@ -151,10 +145,11 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.add_option("--data", options.dataFolder,
                    "read the data files from DIR (by default: the current directory when it holds them, else "
                    "the folder installed with the program)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(cli::FolderName());
     app.footer(
         "Retraces count 70 to the second from 0, up to 6048000 (a day). Each output appears under its name once "
-        "complete, and none may be one of the data files.\n\n" +
+        "complete, and none may be one of the data files or another output's file.\n\n" +
         cli::ExitStatusHelp(cli::kRecordExitStatuses));
     app.callback([&options] {
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");

@@ -45,7 +45,8 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options);
 // message for the user for a wrong one.
 RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
 
-// "WxH", such as "1920x1440"; throws std::invalid_argument for anything else.
+// "WxH", such as "1920x1440" or "1920X1440", each side 1 to 8192; throws
+// std::invalid_argument for anything else.
 std::pair<int, int> ParseSize(const std::string& text);
 
 // What ReadKey returns for a key named on the command line: one character, or a name such

@@ -18,6 +18,11 @@ constexpr AudioFormat kSilentFormat{44100, 2, 16};
 }  // namespace
 
 Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move(options)), host_(data, options_.keys) {
+    // Shots and dumps are written at their retrace, which may be most of an export later:
+    // a destination that cannot be written is told now, as for the outputs begun below.
+    for (const auto* requests : {&options_.shots, &options_.dumps}) {
+        for (const auto& [retrace, path] : *requests) CheckOutputFile(path);
+    }
     if (!options_.hashesPath.empty()) hashes_.emplace(options_.hashesPath);
     if (!options_.tracePath.empty()) trace_.emplace(options_.tracePath);
     if (options_.until) host_.StopAfterRetrace(*options_.until);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "apps/ExitStatuses.h"
+#include "apps/PixelSizeText.h"
 
 namespace zavro {
 namespace {
@@ -39,12 +40,9 @@ std::optional<int> WholeNumber(std::string_view text) {
 }
 
 std::optional<PixelSize> ParseWindowSize(std::string_view text) {
-    const auto cross = text.find_first_of("xX");
-    if (cross == std::string_view::npos) return std::nullopt;
-    const auto width = WholeNumber(text.substr(0, cross));
-    const auto height = WholeNumber(text.substr(cross + 1));
-    if (!width || !height) return std::nullopt;
-    return PixelSize{*width, *height};
+    const auto size = cli::ParsePixelSize(text);
+    if (!size) return std::nullopt;
+    return PixelSize{size->first, size->second};
 }
 
 // The checks of the option values, each with its complaint as CLI11 wants it: empty when the
@@ -101,7 +99,8 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
         app.add_option("--data", dataFolder,
                        "read the data files from DIR (by default: the current directory when it holds them, else the "
                        "folder installed with the program)")
-            ->type_name("DIR");
+            ->type_name("DIR")
+            ->check(cli::FolderName());
     app.add_flag("--fullscreen", options.window.fullscreen, "start in full screen");
     const CLI::Option* windowOption =
         app.add_option("--window", windowSize, "make the window WxH pixels")->type_name("WxH")->check(WindowSizeText());

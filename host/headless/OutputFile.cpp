@@ -53,23 +53,51 @@ fs::path CreateTemporary(const fs::path& shown, const fs::path& target) {
     Fail(shown, "no free temporary name beside it");
 }
 
-}  // namespace
+// Where the bytes of `target` go, and whether there in place rather than through a
+// temporary; throws as the constructor does for a target that can never be written.
+struct Destination {
+    fs::path resolved;
+    bool inPlace = false;
+};
 
-OutputFile::OutputFile(const fs::path& target) : target_(target) {
+Destination CheckedDestination(const fs::path& target) {
     const fs::path resolved = Resolve(target);
     std::error_code error;
     const fs::file_status status = fs::status(resolved, error);
     if (fs::is_directory(status)) Fail(target, "it is a folder");
     errno = 0;
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        out_.open(resolved, std::ios::binary);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return {resolved, true};
+    // Renaming over a file we may not write would get round its permissions.
+    if (fs::exists(status) && ::access(resolved.c_str(), W_OK) != 0) Fail(target, LastReason());
+    return {resolved, false};
+}
+
+}  // namespace
+
+void CheckOutputFile(const fs::path& target) {
+    const Destination destination = CheckedDestination(target);
+    if (destination.inPlace) {
+        // Opening a FIFO would wait for its reader, and closing it would end what the reader
+        // reads: the permission is what can be told without writing.
+        if (::access(destination.resolved.c_str(), W_OK) != 0) Fail(target, LastReason());
+        return;
+    }
+    const fs::path temporary = CreateTemporary(target, destination.resolved);
+    std::error_code error;
+    fs::remove(temporary, error);
+    if (error) Fail(target, "cannot remove " + temporary.string() + ": " + error.message());
+}
+
+OutputFile::OutputFile(const fs::path& target) : target_(target) {
+    const Destination destination = CheckedDestination(target);
+    if (destination.inPlace) {
+        out_.open(destination.resolved, std::ios::binary);
         if (!out_) Fail(target, LastReason());
         return;
     }
-    // Renaming over a file we may not write would get round its permissions.
-    if (fs::exists(status) && ::access(resolved.c_str(), W_OK) != 0) Fail(target, LastReason());
-    temporary_ = CreateTemporary(target, resolved);
-    destination_ = resolved;
+    temporary_ = CreateTemporary(target, destination.resolved);
+    destination_ = destination.resolved;
+    std::error_code error;
     out_.open(temporary_, std::ios::binary | std::ios::trunc);
     if (!out_) {
         const std::string reason = LastReason();

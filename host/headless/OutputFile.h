@@ -42,4 +42,9 @@ private:
     bool committed_ = false;
 };
 
+// Throws std::runtime_error, as OutputFile's constructor would, when `target` cannot be
+// written, such as in a folder that does not exist or that we may not write to: for an
+// output written later in a run, checked at its start. Leaves nothing behind.
+void CheckOutputFile(const std::filesystem::path& target);
+
 }  // namespace zavro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <string>
 #include <variant>
@@ -86,6 +87,7 @@ TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
         {{"--window=0x480"}, "zavro: --window: 0x480: each side must be from 1 to 16384 pixels; try --help"},
         {{"--window=99999x480"}, "zavro: --window: 99999x480: each side must be from 1 to 16384 pixels; try --help"},
         {{"--scaling", "blurry"}, "zavro: --scaling: blurry not in {sharp,integer,nearest}; try --help"},
+        {{"--data", ""}, "zavro: --data: an empty name names no folder; try --help"},
     };
     for (const Case& wrong : cases) {
         SCOPED_TRACE(wrong.line);
@@ -95,6 +97,39 @@ TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
         EXPECT_EQ(end.exitCode, 2);
         EXPECT_EQ(end.standardOutput, "");
         EXPECT_EQ(end.standardError, wrong.line + "\n");
+    }
+}
+
+// --window reads WIDTHxHEIGHT as zavro-record's --size does, with either x, within the
+// window's own bounds.
+TEST(ZavroOptionsTest, WindowSizeIsWidthAndHeightWithEitherX) {
+    struct Case {
+        std::string text;
+        std::optional<PixelSize> size;  // nothing when refused
+    };
+    const Case cases[] = {
+        {"640x480", PixelSize{640, 480}},
+        {"640X480", PixelSize{640, 480}},
+        {"16384x1", PixelSize{16384, 1}},
+        {"0x480", std::nullopt},
+        {"640x16385", std::nullopt},
+        {"-640x480", std::nullopt},
+        {"640", std::nullopt},
+        {"x480", std::nullopt},
+        {"640*480", std::nullopt},
+        {"640xX480", std::nullopt},
+        {"640x480 ", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = Parse({"--window", c.text});
+        if (c.size) {
+            ASSERT_TRUE(std::holds_alternative<ZavroOptions>(result)) << std::get<cli::EarlyEnd>(result).standardError;
+            EXPECT_EQ(std::get<ZavroOptions>(result).window.windowSize, c.size);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+            EXPECT_EQ(std::get<cli::EarlyEnd>(result).exitCode, 2);
+        }
     }
 }
 

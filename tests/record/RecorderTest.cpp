@@ -205,6 +205,8 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys nosuchkey", 2, "", "try --help"},
         {"--keys 1@", 2, "", "try --help"},
         {"--dump 5", 2, "", "try --help"},
+        // An empty name would be taken for the current folder.
+        {"--data ''", 2, "", "--data: "},
         // The retraces of a wait for a key are frames like any other: the run goes on to --until.
         {"--keys x@5000 --until 4000", 0, "retraces: 4000 exit: 0\n", ""},
         {"--keys 0@9223372036854775807", 2, "", "6048000"},
@@ -294,15 +296,59 @@ TEST_F(RecorderTest, NoOutputMayBeADataFile) {
     EXPECT_TRUE(std::filesystem::is_regular_file(In("elsewhere/zavro.017")));
 }
 
+// Two outputs in one file would leave only the one renamed into place last: the command line
+// is refused, whatever spellings or links name the file, and nothing in the folder changes.
+TEST_F(RecorderTest, NoTwoOutputsMayBeTheSameFile) {
+    std::ofstream(In("existing.txt")) << "kept";
+    std::filesystem::create_symlink("existing.txt", In("link.txt"));
+    std::filesystem::create_directory_symlink(".", In("here"));
+    struct Case {
+        std::string arguments;
+        std::string error;  // the whole of standard error
+    };
+    const Case cases[] = {
+        {"--video a.mkv --wav a.mkv", "--video: a.mkv is the same file as --wav a.mkv"},
+        {"--hashes a.txt --trace a.txt", "--trace: a.txt is the same file as --hashes a.txt"},
+        {"--shot 5:a.out --dump 5:a.out", "--dump: a.out is the same file as --shot a.out"},
+        {"--video b.mp4 --shot 3900:b.mp4", "--shot: b.mp4 is the same file as --video b.mp4"},
+        {"--wav ./a.wav --hashes a.wav", "--wav: ./a.wav is the same file as --hashes a.wav"},
+        {"--shot 5:a.png --shot 6:a.png", "--shot: a.png is the same file as --shot a.png"},
+        {"--hashes link.txt --trace existing.txt", "--trace: existing.txt is the same file as --hashes link.txt"},
+        {"--wav here/a.wav --dump 5:a.wav", "--dump: a.wav is the same file as --wav here/a.wav"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, "zavro-record: " + c.error + "; each output needs a file of its own; try --help\n")
+            << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+    // A device is written in place, so outputs may share one; an output renamed over one hard
+    // link of a file leaves its other names alone.
+    std::filesystem::create_hard_link(In("existing.txt"), In("hard-link.txt"));
+    for (const std::string arguments :
+         {"--hashes /dev/null --trace /dev/null", "--hashes hard-link.txt --trace existing.txt"}) {
+        const Outcome run = Record("--keys 0 --until 10 " + arguments);
+        EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+    }
+}
+
 // Every output is written under a temporary name and put in place when complete: a run that
 // fails part way leaves no output that looks whole, and what was there before stays.
 TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     std::ofstream(In("hashes.txt")) << "kept";
+    // A device that refuses every byte passes the checks at the start; its dump fails at its
+    // retrace.
     const Outcome run = Record(
         "--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd "
-        "--shot 50:no-such-folder/late.png");
+        "--dump 50:/dev/full");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("cannot write no-such-folder/late.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
     EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
     EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
     EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
@@ -319,6 +365,43 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 200u * 630u * 4u);
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+}
+
+// A shot or dump that cannot be written is reported before the run, as a --wav that cannot
+// be, rather than when its retrace comes, which may be most of an export later: nothing is
+// written, not even a dump due earlier.
+TEST_F(RecorderTest, ShotAndDumpDestinationsAreCheckedAtTheStart) {
+    std::filesystem::create_directory(In("a-folder"));
+    struct Case {
+        std::string arguments;
+        std::string error;  // the whole of standard error
+    };
+    std::vector<Case> cases = {
+        {"--wav no-such-folder/sound.wav", "cannot write no-such-folder/sound.wav: No such file or directory"},
+        {"--shot 20:no-such-folder/late.png", "cannot write no-such-folder/late.png: No such file or directory"},
+        {"--dump 20:no-such-folder/late.zvd", "cannot write no-such-folder/late.zvd: No such file or directory"},
+        {"--shot 20:a-folder", "cannot write a-folder: it is a folder"},
+        {"--dump 20:a-folder/", "cannot write a-folder/: it is a folder"},
+    };
+    // Permissions do not hold back the superuser.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(In("read-only"));
+        std::filesystem::permissions(In("read-only"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        cases.push_back({"--shot 20:read-only/late.png", "cannot write read-only/late.png: Permission denied"});
+        cases.push_back({"--dump 20:read-only/late.zvd", "cannot write read-only/late.zvd: Permission denied"});
+    }
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 0 --until 10 --hashes hashes.txt --dump 2:early.zvd " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.err, "zavro-record: " + c.error + "\n") << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
     }
 }
 
@@ -388,6 +471,38 @@ TEST(RecordOptionsRetraces, NoneIsPastADayOfShowTime) {
             ADD_FAILURE() << line[0] << ' ' << line[1] << " past the limit was taken";
         } catch (const std::invalid_argument& error) {
             EXPECT_NE(std::string(error.what()).find("6048000"), std::string::npos) << error.what();
+        }
+    }
+}
+
+// --size reads WIDTHxHEIGHT as zavro's --window does, with either x, within the recorder's
+// own bounds.
+TEST(RecordOptionsSize, WidthAndHeightWithEitherX) {
+    struct Case {
+        std::string text;
+        std::optional<std::pair<int, int>> size;  // nothing when refused
+    };
+    const Case cases[] = {
+        {"640x480", std::pair{640, 480}},
+        {"640X480", std::pair{640, 480}},
+        {"1x8192", std::pair{1, 8192}},
+        {"0x480", std::nullopt},
+        {"640x8193", std::nullopt},
+        {"-640x480", std::nullopt},
+        {"640", std::nullopt},
+        {"640x", std::nullopt},
+        {"x480", std::nullopt},
+        {"640*480", std::nullopt},
+        {"640xX480", std::nullopt},
+        {" 640x480", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        if (c.size) {
+            std::optional<std::pair<int, int>> size;
+            EXPECT_NO_THROW(size = ParseRecordOptions({"--size", c.text}).size) << c.text;
+            EXPECT_EQ(size, c.size) << c.text;
+        } else {
+            EXPECT_THROW(ParseRecordOptions({"--size", c.text}), std::invalid_argument) << c.text;
         }
     }
 }
