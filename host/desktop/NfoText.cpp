@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "host/desktop/DataLocation.h"
 #include "host/desktop/PosixDataFolder.h"
@@ -14,13 +16,25 @@ namespace {
 
 constexpr char kEndOfFileMark = 26;
 
+std::string MebibytesText(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB"; }
+
+[[noreturn]] void RefuseSize(const std::string& what, std::int64_t size) {
+    throw std::runtime_error(what + " holds " + MebibytesText(size) + "; the text may hold " +
+                             MebibytesText(kMaxNfoBytes) + " at most");
+}
+
+// The whole file, refused from its size before it is read, and again should it grow past
+// the limit meanwhile.
 std::string ReadWhole(const DataFile& file, const std::string& what) {
+    const std::optional<std::int64_t> size = file.Size();
+    if (size && *size > kMaxNfoBytes) RefuseSize(what, *size);
     std::string bytes;
     std::array<std::uint8_t, 16384> chunk{};
     for (;;) {
         const std::optional<std::size_t> got = file.ReadAt(static_cast<std::int64_t>(bytes.size()), chunk);
         if (!got) throw std::runtime_error("cannot read " + what);
         bytes.append(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*got));
+        if (std::cmp_greater(bytes.size(), kMaxNfoBytes)) RefuseSize(what, static_cast<std::int64_t>(bytes.size()));
         if (*got < chunk.size()) return bytes;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "host/desktop/NfoText.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -85,6 +86,26 @@ TEST(NfoText, PrintingWithoutTheFileSaysWhyInOneLine) {
     EXPECT_EQ(PrintNfo(std::filesystem::path(folder.Path()), out, err), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "zavro: cannot read ZAVRO.NFO in " + folder.Path() + ": No such file or directory\n");
+}
+
+// A file far larger than any text, sparse so the test takes no room, is refused from its
+// size in one line, as an oversize module is, without being read.
+TEST(NfoText, PrintingAnOversizeFileSaysItsSizeAndTheLimit) {
+    const std::vector<std::pair<std::uintmax_t, std::string>> cases = {
+        {std::uintmax_t{2} << 30, "2048 MiB"},
+        {kMaxNfoBytes + 1, "2 MiB"},
+    };
+    for (const auto& [size, said] : cases) {
+        const testing::ScratchDirectory folder;
+        folder.WriteFile("ZAVRO.NFO", Bytes("text\r\n"));
+        std::filesystem::resize_file(folder.Path() + "/ZAVRO.NFO", size);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(PrintNfo(std::filesystem::path(folder.Path()), out, err), 1) << size;
+        EXPECT_EQ(out.str(), "") << size;
+        EXPECT_EQ(err.str(),
+                  "zavro: ZAVRO.NFO in " + folder.Path() + " holds " + said + "; the text may hold 1 MiB at most\n");
+    }
 }
 
 TEST(NfoText, PrintingToAFailedStreamIsAnError) {
