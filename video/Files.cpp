@@ -76,14 +76,35 @@ void LoadScreenImage(std::string_view name) {
 
 void OpenBinaryFile(std::string_view name) { OpenBinaryFileAs(1, name); }
 
-void OpenBinaryFileAs(int fileNumber, std::string_view name) {
+namespace {
+
+OpenFile& FreeSlot(int fileNumber) {
     OpenFile& slot = NumberedFile(fileNumber);
     if (slot.file.IsOpen()) FatalRuntimeError(kFileAlreadyOpen);
-    // A missing file is created empty, as byte access always did; it is never written.
-    DataFileOpening opening = ActiveHost().Data().OpenOrCreate(name);
+    return slot;
+}
+
+void PutInSlot(OpenFile& slot, DataFileOpening& opening, std::string_view name) {
     if (!opening.file.IsOpen()) FatalRuntimeError(OpenErrorCode(opening.error));
     slot = {std::move(opening.file), std::string(name)};
     TraceFile("open", name);
+}
+
+}  // namespace
+
+void OpenBinaryFileAs(int fileNumber, std::string_view name) {
+    OpenFile& slot = FreeSlot(fileNumber);
+    // A missing file is created empty, as byte access always did; it is never written.
+    DataFileOpening opening = ActiveHost().Data().OpenOrCreate(name);
+    PutInSlot(slot, opening, name);
+}
+
+bool OpenExistingBinaryFileAs(int fileNumber, std::string_view name) {
+    OpenFile& slot = FreeSlot(fileNumber);
+    DataFileOpening opening = ActiveHost().Data().Open(name);
+    if (opening.error == std::errc::no_such_file_or_directory) return false;
+    PutInSlot(slot, opening, name);
+    return true;
 }
 
 int ReadFileByte(std::int32_t position) {

@@ -24,6 +24,9 @@ void LoadScreenImage(std::string_view name);
 void OpenBinaryFile(std::string_view name);
 // The same under another file number (1..kMaxFileNumber).
 void OpenBinaryFileAs(int fileNumber, std::string_view name);
+// As OpenBinaryFileAs, but a missing file is not created: returns false for it, so the caller
+// can say which file is missing; any other failure is the fatal report, as there.
+bool OpenExistingBinaryFileAs(int fileNumber, std::string_view name);
 
 // The byte at a 1-based position of file number 1; past the end it reads as 0.
 int ReadFileByte(std::int32_t position);

@@ -418,6 +418,22 @@ TEST_F(RecorderTest, AMissingTitlePictureEndsTheRunWithItsErrorCode) {
     EXPECT_EQ(std::filesystem::file_size(folder.Path() + "/ZAVRO.002"), 0u);
 }
 
+// The music file missing is said as the driver pack's is, after the show's own line, and
+// nothing takes its place: the folder is as it was.
+TEST_F(RecorderTest, AMissingMusicFileIsSaidMissingAndNothingIsCreated) {
+    std::filesystem::remove(In("ZAVRO.004"));
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    const Outcome run = Record("--keys 1 --until 4000");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"zavro: Could not autodetect module type",
+                                                        "zavro: ZAVRO.004, the music, is missing"}));
+    std::map<std::string, std::string> after = FolderContents(folder.Path());
+    after.erase("record.out");
+    after.erase("record.err");
+    EXPECT_TRUE(after == before);
+    EXPECT_FALSE(std::filesystem::exists(In("ZAVRO.004")));
+}
+
 // A FIFO with no writer, in place of a data file, would block a plain open for ever. It is
 // refused at once: the show's usual report for a file it cannot read, then its end.
 TEST_F(RecorderTest, AFifoInPlaceOfADataFileIsReportedAtOnce) {
