@@ -8,7 +8,9 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zavro {
 namespace {
@@ -30,6 +32,8 @@ fs::path Resolve(const fs::path& target) {
     return error ? target : resolved;
 }
 
+constexpr std::string_view kTemporaryMark = ".part-";
+
 // A new empty file beside `target`, named after it with ".part-" and a random suffix, so a
 // file left behind by a killed run never looks like the finished one. It is created
 // exclusively, so no other file is ever taken for it.
@@ -40,7 +44,7 @@ fs::path CreateTemporary(const fs::path& shown, const fs::path& target) {
     std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate = target;
-        candidate += ".part-";
+        candidate += kTemporaryMark;
         for (int i = 0; i < 8; ++i) candidate += kDigits[digit(random)];
         // 0666 lets the umask decide, as for any file the program creates.
         const int file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -73,6 +77,17 @@ Destination CheckedDestination(const fs::path& target) {
 }
 
 }  // namespace
+
+void RemoveUnfinished(const fs::path& target) {
+    const fs::path resolved = Resolve(target);
+    const std::string prefix = resolved.filename().string() + std::string(kTemporaryMark);
+    const fs::path folder = resolved.has_parent_path() ? resolved.parent_path() : fs::path(".");
+    std::vector<fs::path> unfinished;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(prefix)) unfinished.push_back(entry.path());
+    }
+    for (const fs::path& path : unfinished) fs::remove(path);
+}
 
 void CheckOutputFile(const fs::path& target) {
     const Destination destination = CheckedDestination(target);

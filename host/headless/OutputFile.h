@@ -16,6 +16,11 @@
 
 namespace zavro {
 
+// Removes the temporaries of files being written to `target`, for a process that ends before
+// its writers could complete or give them up. Throws std::filesystem::filesystem_error when
+// one cannot be removed.
+void RemoveUnfinished(const std::filesystem::path& target);
+
 class OutputFile {
 public:
     // Throws std::runtime_error naming `target` when the file cannot be created.

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <exception>
+#include <utility>
 
 #include "host/audio/SdlAudioOutput.h"
 #include "host/window/ImmediateExit.h"
@@ -12,33 +14,54 @@
 namespace zavro {
 namespace {
 
-// What to silence: Xlib's handler takes no context of its own.
-std::atomic<SdlAudioOutput*> audioToSilence{nullptr};
+// What to end on: Xlib's handler takes no context of its own.
+std::atomic<DisplayLoss*> watchingLoss{nullptr};
 
 constexpr int kLostDisplayExitCode = 1;
 
 // Runs inside Xlib, on the thread that found the connection gone, with Xlib's state left as
 // it was: nothing here may talk to the display. Returning would let Xlib call exit.
 int EndOnLostDisplay(Display*) {
-    SdlAudioOutput* audio = audioToSilence.load();
-    if (audio == nullptr) std::_Exit(kLostDisplayExitCode);
-    ExitAtOnce(*audio, "lost the connection to the display", kLostDisplayExitCode);
+    DisplayLoss* loss = watchingLoss.load();
+    if (loss == nullptr) std::_Exit(kLostDisplayExitCode);
+    loss->End();
 }
 
 }  // namespace
 
+DisplayLoss::FinishFirst::FinishFirst(DisplayLoss& loss, Finish finish) : loss_(loss) {
+    loss_.finish_ = std::move(finish);
+}
+
+DisplayLoss::FinishFirst::~FinishFirst() { loss_.finish_ = nullptr; }
+
 DisplayLoss::~DisplayLoss() {
     if (!watching_) return;
     XSetIOErrorHandler(previousHandler_);
-    audioToSilence.store(previousAudio_);
+    watchingLoss.store(previousLoss_);
 }
 
 void DisplayLoss::Watch() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (watching_ || driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-    previousAudio_ = audioToSilence.exchange(&audio_);
+    previousLoss_ = watchingLoss.exchange(this);
     previousHandler_ = XSetIOErrorHandler(EndOnLostDisplay);
     watching_ = true;
+}
+
+void DisplayLoss::End() noexcept {
+    audio_.Silence();
+    SayAtOnce("lost the connection to the display");
+    if (finish_) {
+        try {
+            finish_(Clock::now() + kFinishLimit);
+        } catch (const std::exception& error) {
+            SayAtOnce(error.what());
+        } catch (...) {
+            SayAtOnce("unknown error while completing the files");
+        }
+    }
+    std::_Exit(kLostDisplayExitCode);
 }
 
 }  // namespace zavro

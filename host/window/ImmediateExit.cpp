@@ -26,8 +26,7 @@ void WriteToStandardError(std::string_view text) noexcept {
 
 }  // namespace
 
-void ExitAtOnce(SdlAudioOutput& audio, std::string_view reason, int exitCode) noexcept {
-    audio.Silence();
+void SayAtOnce(std::string_view reason) noexcept {
     // Put together without allocating, and written in one piece so that no other output lands
     // inside the line.
     constexpr std::string_view kPrefix = "zavro: ";
@@ -37,6 +36,11 @@ void ExitAtOnce(SdlAudioOutput& audio, std::string_view reason, int exitCode) no
     end = std::copy_n(reason.begin(), reasonLength, end);
     *end++ = '\n';
     WriteToStandardError({line.data(), static_cast<std::size_t>(end - line.data())});
+}
+
+void ExitAtOnce(SdlAudioOutput& audio, std::string_view reason, int exitCode) noexcept {
+    audio.Silence();
+    SayAtOnce(reason);
     std::_Exit(exitCode);
 }
 

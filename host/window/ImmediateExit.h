@@ -10,7 +10,11 @@ namespace zavro {
 
 class SdlAudioOutput;
 
-// Writes "zavro: <reason>" as one line and ends the process with `exitCode`.
+// Writes "zavro: <reason>" as one line on standard error, in one piece and without
+// allocating.
+void SayAtOnce(std::string_view reason) noexcept;
+
+// Silences `audio`, says `reason` as SayAtOnce does and ends the process with `exitCode`.
 [[noreturn]] void ExitAtOnce(SdlAudioOutput& audio, std::string_view reason, int exitCode) noexcept;
 
 }  // namespace zavro

@@ -1,6 +1,5 @@
 #include "host/window/WindowCommands.h"
 
-#include "host/window/WindowScreenshot.h"
 #include "host/window/WindowTitle.h"
 
 namespace zavro {
@@ -19,7 +18,7 @@ void WindowCommands::Carry(WindowCommand command, WindowScreen& screen, const Fr
             ShowStateInTitle(screen);
             return;
         case WindowCommand::Screenshot:
-            if (shown != nullptr) SaveScreenshot(*shown);
+            if (shown != nullptr) screenshots_.Take(*shown);
             return;
         case WindowCommand::ToggleRecording:
             recording_.Toggle();
@@ -35,8 +34,9 @@ void WindowCommands::ShowStateInTitle(WindowScreen& screen) const {
     screen.SetTitle(WindowTitle({.recording = recording_.Recording(), .paused = paused_, .muted = muted_}));
 }
 
-void WindowCommands::PollRecording(WindowScreen& screen) {
+void WindowCommands::Poll(WindowScreen& screen) {
     if (recording_.Poll()) ShowStateInTitle(screen);
+    screenshots_.LetGoOfSaved();
 }
 
 }  // namespace zavro

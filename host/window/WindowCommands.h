@@ -8,6 +8,7 @@
 #include "host/window/ShowInbox.h"
 #include "host/window/WindowRecording.h"
 #include "host/window/WindowScreen.h"
+#include "host/window/WindowScreenshots.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -15,22 +16,26 @@ namespace zavro {
 class WindowCommands {
 public:
     // Pauses the show through `inbox` and its sound through `audio`, which starts `muted` or
-    // not; records through `recording`. All must outlive this object.
-    WindowCommands(ShowInbox& inbox, WindowAudio& audio, WindowRecording& recording, bool muted)
-        : inbox_(inbox), audio_(audio), recording_(recording), muted_(muted) {}
+    // not; records through `recording` and takes screenshots through `screenshots`. All must
+    // outlive this object.
+    WindowCommands(ShowInbox& inbox, WindowAudio& audio, WindowRecording& recording, WindowScreenshots& screenshots,
+                   bool muted)
+        : inbox_(inbox), audio_(audio), recording_(recording), screenshots_(screenshots), muted_(muted) {}
 
     // Carries out `command` on `screen`, whose frame on show is `shown` (null before the
     // first). Quit, and the presses that are no command or the repeat of one, do nothing here.
     void Carry(WindowCommand command, WindowScreen& screen, const Frame* shown);
     // Says in `screen`'s title what state the show is in.
     void ShowStateInTitle(WindowScreen& screen) const;
-    // Call it now and then: a recording that stopped by itself leaves the title too.
-    void PollRecording(WindowScreen& screen);
+    // Call it now and then: a recording that stopped by itself leaves the title too, and the
+    // screenshots saved are let go of.
+    void Poll(WindowScreen& screen);
 
 private:
     ShowInbox& inbox_;
     WindowAudio& audio_;
     WindowRecording& recording_;
+    WindowScreenshots& screenshots_;
     bool paused_ = false;
     bool muted_;
 };

@@ -27,6 +27,7 @@
 #include "host/window/WindowOpening.h"
 #include "host/window/WindowRecording.h"
 #include "host/window/WindowScreen.h"
+#include "host/window/WindowScreenshots.h"
 #include "host/window/WindowStopSignals.h"
 #include "host/window/WindowThreadWaker.h"
 
@@ -45,7 +46,7 @@ struct WindowHost::Impl {
           windowOptions(options),
           windowAudio(audio, options.volumePercent, options.muted),
           pacer(inbox, mailbox, [this] { waker.Wake(); }),
-          commands(inbox, windowAudio, recording, options.muted) {
+          commands(inbox, windowAudio, recording, screenshots, options.muted) {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
         pacer.SetRetraceObserver([this](std::int64_t retrace, const FrameSource& shownDisplay) {
@@ -88,6 +89,13 @@ struct WindowHost::Impl {
     // still up for as long as that takes, the program was seen to end on an X error naming
     // the destroyed window (BadWindow in a SendEvent), before the files were complete.
     WindowRecording recording{std::cerr, RecordingFromModule()};
+    WindowScreenshots screenshots{std::cerr};
+    // A lost display ends the program from within Xlib; the files being written need no
+    // display, and are completed first as far as a short wait allows.
+    DisplayLoss::FinishFirst filesOnDisplayLoss{displayLoss, [this](DisplayLoss::Clock::time_point deadline) {
+                                                    screenshots.FinishBy(deadline);
+                                                    recording.FinishBy(deadline);
+                                                }};
     ShowInbox inbox;
     FrameMailbox mailbox;
     RetracePacer pacer;

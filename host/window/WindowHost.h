@@ -39,7 +39,8 @@ public:
     // Some ends take the process with them, without returning: a show that has not stopped
     // 100 ms after it was asked to (status 130, or 1 when the window failed), and the loss of
     // the display (status 1). Either silences the sound first and says why in one line on
-    // standard error. A sound device that goes away only ends the music, with a line saying so;
+    // standard error; the loss of the display then gives a recording or screenshot being
+    // written up to two seconds to be completed. A sound device that goes away only ends the music, with a line saying so;
     // one that cannot be opened at all gives way to a silent one, also with a line.
     int Run(const Show& show);
 

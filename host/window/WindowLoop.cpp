@@ -29,7 +29,7 @@ UserEnd WindowLoop::Run(const ShowThread& showThread, const WindowStopSignals& s
             } while (SDL_PollEvent(&event) != 0);
         }
         parts_.pointer.HideIfResting(screen);
-        parts_.commands.PollRecording(screen);
+        parts_.commands.Poll(screen);
         screen.FitToFrame();
         if (redraw) screen.PaintWholeNext();
         if (const Frame* frame = parts_.mailbox.TakeNewest()) {

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "host/desktop/PicturesFolder.h"
+#include "host/headless/OutputFile.h"
 #include "host/present/RetraceRender.h"
 
 namespace zavro {
+namespace {
+
+// How often an end that cannot wait long looks whether the files are complete.
+constexpr std::chrono::milliseconds kFinishPoll{10};
+
+}  // namespace
 
 WindowRecording::WindowRecording(std::ostream& messages, StartVideoRecording start, VideoRecording::Capacity capacity)
     : messages_(messages), start_(std::move(start)), capacity_(capacity) {}
@@ -75,6 +83,24 @@ bool WindowRecording::Poll() {
     }
     LetGoOfComplete();
     return stoppedByItself;
+}
+
+void WindowRecording::FinishBy(std::chrono::steady_clock::time_point deadline) {
+    EndCurrent();
+    const auto complete = [this] {
+        return std::all_of(ending_.begin(), ending_.end(),
+                           [](const std::unique_ptr<VideoRecording>& recording) { return recording->Stopped(); });
+    };
+    while (!complete() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kFinishPoll);
+    }
+    for (const std::unique_ptr<VideoRecording>& recording : ending_) {
+        if (recording->Stopped()) continue;
+        messages_ << ("zavro: the recording to " + recording->Path().string() +
+                      " could not be completed in time and is lost\n")
+                  << std::flush;
+        RemoveUnfinished(recording->Path());
+    }
 }
 
 void WindowRecording::LetGoOfComplete() {

@@ -6,6 +6,7 @@
 // it changed, and the sound exactly as it goes to the device; a pause of the show is no part
 // of the video, since the show's retraces stand still while it lasts.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,11 @@ public:
     void Toggle();
     bool Recording() const;
     bool Poll();
+
+    // The window's thread, for an end that cannot wait long, such as the display's loss: ends
+    // a recording under way and waits, until `deadline` at most, for every file to be
+    // complete. A file that is not by then is said lost, and what there is of it removed.
+    void FinishBy(std::chrono::steady_clock::time_point deadline);
 
     // The show's thread. The display as the monitor shows it from `retrace` on, and the sound
     // as the device plays it, `firstFrame` counted from retrace 0 (see RetraceRender).

@@ -276,8 +276,14 @@ public:
         XSync(display_, False);
     }
 
-    std::optional<Screenshot> Photograph(Window window) {
-        const auto [width, height] = Size(window);
+    // The whole window, or only its top left `part` (width, height), for a window larger than
+    // the screen, whose parts off the screen cannot be read.
+    std::optional<Screenshot> Photograph(Window window, std::optional<std::pair<int, int>> part = std::nullopt) {
+        auto [width, height] = Size(window);
+        if (part) {
+            width = std::min(width, part->first);
+            height = std::min(height, part->second);
+        }
         lastXError = 0;
         XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                   AllPlanes, ZPixmap);
@@ -584,6 +590,41 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
     }
 }
 
+// The X server goes away during a recording: the encoder needs no display, so the file is
+// completed under its own name before the program ends, and said where it went.
+TEST_F(WindowSmokeTest, LosingTheDisplayDuringARecordingCompletesItsFile) {
+    const std::filesystem::path home = std::filesystem::path(scratch_.Path()) / "home";
+    const std::filesystem::path pictures = home / "Pictures";
+    std::filesystem::create_directories(pictures);
+    StartZavro(display_->Name(), {}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+    const Window window = AwaitWindow();
+    connection_->TypeKey(window, XK_F9);
+    ASSERT_TRUE(PollFor<Window>(10s, [&] { return connection_->FindWindow("ZAVRO (recording)"); }).has_value())
+        << "the program said: " << ReadWholeFile(OutputPath());
+    std::this_thread::sleep_for(1s);
+    // The test's own connection goes first, or Xlib would end the test runner.
+    connection_.reset();
+    display_->Kill();
+    display_.reset();
+    const auto status = zavro_->WaitForEnd(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    const std::string output = ReadWholeFile(OutputPath());
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status << "; the program said: " << output;
+    EXPECT_EQ(WEXITSTATUS(*status), 1) << output;
+    EXPECT_NE(output.find("zavro: lost the connection to the display\n"), std::string::npos) << output;
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u) << output;
+    const std::filesystem::path& video = files.front();
+    EXPECT_EQ(video.extension(), ".mp4") << video;
+    EXPECT_NE(output.find("zavro: recording saved to " + video.string() + " ("), std::string::npos) << output;
+    const testing::VideoFacts facts = testing::ReadVideoFacts(video.string());
+    EXPECT_EQ(facts.video.codec, "h264");
+    EXPECT_GT(facts.video.packets, 23);
+    EXPECT_TRUE(facts.hasSound);
+}
+
 // Without a window manager the whole 1600 x 1200 screen is the desktop: the default window is
 // three times 320 x 240. (Full screen is the window manager's to grant, so it is not tried
 // here.)
@@ -730,6 +771,65 @@ TEST_F(WindowSmokeTest, TheScreenshotKeySavesThePictureAreaIntoThePicturesFolder
         EXPECT_EQ(PngSize(*saved), c.picture);
         ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
     }
+}
+
+// A pictures folder nobody may write in, root included: the screenshot key says why in one
+// line, and the show goes on.
+TEST_F(WindowSmokeTest, AScreenshotThatCannotBeWrittenIsSaidInOneLine) {
+    const std::filesystem::path home = std::filesystem::path(scratch_.Path()) / "home";
+    std::filesystem::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
+    StartZavro(display_->Name(), {}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+    const Window window = AwaitWindow();
+    const auto shown = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+        const auto shot = connection_->Photograph(window);
+        if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), IsFullRed)) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(shown.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+    connection_->TypeKey(window, XK_F12);
+    const auto said = PollFor<std::string>(30s, [&]() -> std::optional<std::string> {
+        const std::string output = ReadWholeFile(OutputPath());
+        const std::size_t at = output.find("cannot write /proc/zavro-");
+        if (at == std::string::npos || output.find('\n', at) == std::string::npos) return std::nullopt;
+        return output;
+    });
+    ASSERT_TRUE(said.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+    std::vector<std::string> ownLines;
+    std::stringstream lines(*said);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("zavro:")) ownLines.push_back(line);
+    }
+    ASSERT_EQ(ownLines.size(), 1u) << *said;
+    EXPECT_TRUE(ownLines[0].starts_with("zavro: cannot write /proc/zavro-")) << ownLines[0];
+    ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+}
+
+// A screenshot of a large window takes seconds to scale and encode: the window answers
+// meanwhile, so a pause pressed right after it shows in the title before the screenshot is
+// said saved.
+TEST_F(WindowSmokeTest, TheWindowAnswersWhileALargeScreenshotIsSaved) {
+    const std::filesystem::path home = std::filesystem::path(scratch_.Path()) / "home";
+    const std::filesystem::path pictures = home / "Pictures";
+    std::filesystem::create_directories(pictures);
+    StartZavro(display_->Name(), {"--window=8192x6144"}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
+    const Window window = AwaitWindow();
+    // The show's first frames are on screen: the warning's first lines, seen in the part of the
+    // window the screen holds.
+    const auto shown = PollFor<bool>(60s, [&]() -> std::optional<bool> {
+        if (connection_->Size(window) != std::pair{8192, 6144}) return std::nullopt;
+        const auto shot = connection_->Photograph(window, std::pair{1600, 1200});
+        const auto lit = [](const Rgb& pixel) { return pixel.r + pixel.g + pixel.b > 0; };
+        if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), lit)) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(shown.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+    connection_->TypeKey(window, XK_F12);
+    connection_->TypeKey(window, XK_p);
+    const auto paused = PollFor<Window>(120s, [&] { return connection_->FindWindow("ZAVRO (paused)"); });
+    const std::string output = ReadWholeFile(OutputPath());
+    ASSERT_TRUE(paused.has_value()) << "the program said: " << output;
+    EXPECT_EQ(output.find("screenshot"), std::string::npos) << output;
 }
 
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
