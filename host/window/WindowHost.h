@@ -40,8 +40,8 @@ public:
     // 100 ms after it was asked to (status 130, or 1 when the window failed), and the loss of
     // the display (status 1). Either silences the sound first and says why in one line on
     // standard error; the loss of the display then gives a recording or screenshot being
-    // written up to two seconds to be completed. A sound device that goes away only ends the music, with a line saying so;
-    // one that cannot be opened at all gives way to a silent one, also with a line.
+    // written up to two seconds to be completed. A sound device that goes away only ends the music, with a line saying
+    // so; one that cannot be opened at all gives way to a silent one, also with a line.
     int Run(const Show& show);
 
     // Where to say the sound device's rate, buffer and latency, and how closely the sound kept
