@@ -133,7 +133,7 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         ->type_name("FILE");
     app.add_option("--video", options.videoPath,
                    "write the run as a video with its music, one frame per retrace at 70 frames a second: H.264 "
-                   "and AAC in an .mp4 or .mkv file")
+                   "(4:4:4) and AAC in an .mp4 or .mkv file")
         ->type_name("FILE");
     app.add_option_function<std::string>(
            "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
@@ -141,7 +141,12 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
            "rest (default: 1600x1200 for the video, the frame's own for shots)")
         ->type_name("WxH");
     app.add_flag("--lossless", options.lossless,
-                 "write the video exact to the pixel and the sample: FFV1 and FLAC in an .mkv file");
+                 "write the video exact to the pixel and the sample: FFV1 and FLAC in an .mkv file, for keeping "
+                 "and editing (browsers do not play FFV1)");
+    app.add_flag("--compatible", options.compatible,
+                 "write the video for any player and browser: H.264 High in 4:2:0 and AAC, at 1280x800 shown at 4:3 "
+                 "(4 x 4 pixels for each of the graphics screen's; an even --size only), an .mp4 file playable "
+                 "as it loads");
     app.add_option("--data", options.dataFolder,
                    "read the data files from DIR (by default: the current directory when it holds them, else "
                    "the folder installed with the program)")
@@ -153,12 +158,24 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         cli::ExitStatusHelp(cli::kRecordExitStatuses));
     app.callback([&options] {
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
+        if (options.compatible && options.videoPath.empty()) throw std::invalid_argument("--compatible needs --video");
+        if (options.compatible && options.lossless) {
+            throw std::invalid_argument("--compatible and --lossless are two kinds of video: choose one");
+        }
         if (options.videoPath.empty()) return;
-        const auto [width, height] = options.size.value_or(kDefaultVideoSize);
-        if (auto problem = VideoPathProblem(options.videoPath, VideoSettings{width, height, options.lossless})) {
+        const VideoSettings settings = VideoSettingsOf(options);
+        if (settings.compatible && (settings.width % 2 != 0 || settings.height % 2 != 0)) {
+            throw std::invalid_argument("--compatible needs an even --size, as 4:2:0 colours cover 2 x 2 pixels");
+        }
+        if (auto problem = VideoPathProblem(options.videoPath, settings)) {
             throw std::invalid_argument("--video: " + *problem);
         }
     });
+}
+
+VideoSettings VideoSettingsOf(const RecordOptions& options) {
+    const auto [width, height] = options.size.value_or(options.compatible ? kCompatibleVideoSize : kDefaultVideoSize);
+    return {.width = width, .height = height, .lossless = options.lossless, .compatible = options.compatible};
 }
 
 RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments) {

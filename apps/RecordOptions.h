@@ -15,6 +15,8 @@ class App;
 
 namespace zavro {
 
+struct VideoSettings;
+
 // The latest retrace a command line may name: a day of show time. A run is bounded by what
 // it asks for, so a key or a stop at a retrace no run reaches is refused rather than played
 // towards for ever.
@@ -32,11 +34,22 @@ struct RecordOptions {
     // The size of the video and of the shots; shots without one stay at the frame's own.
     std::optional<std::pair<int, int>> size;
     bool lossless = false;
+    bool compatible = false;
     std::optional<std::string> dataFolder;
 };
 
 // The video's size when none is asked for: 5 x 6 pixels for each of the graphics screen's.
 inline constexpr std::pair<int, int> kDefaultVideoSize{1600, 1200};
+// The compatible video's: 4 x 4 pixels for each of the graphics screen's. In 4:2:0 one colour
+// sample covers 2 x 2 pixels, which stays inside one screen pixel's block only when the blocks
+// are even both ways; no sharp 4:3 size below 3200x2400 has them. Measured on a decoded frame
+// of a one-pixel red column: at 1280x800 its 4 pixels are (253,0,0) and both neighbours black;
+// at 1600x1200, 5 pixels wide, its first pixel is (154,25,25) and the black one beside it
+// (98,0,0). The file says its pixels are 5:6, so players show it at 4:3.
+inline constexpr std::pair<int, int> kCompatibleVideoSize{1280, 800};
+
+// The video the options ask for.
+VideoSettings VideoSettingsOf(const RecordOptions& options);
 
 // Adds the recorder's options to `app`, bound to `options`, with its help text.
 void AddRecordOptions(CLI::App& app, RecordOptions& options);

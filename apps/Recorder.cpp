@@ -27,8 +27,7 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     if (!options_.tracePath.empty()) trace_.emplace(options_.tracePath);
     if (options_.until) host_.StopAfterRetrace(*options_.until);
     if (!options_.videoPath.empty()) {
-        const auto [width, height] = options_.size.value_or(kDefaultVideoSize);
-        video_.emplace(options_.videoPath, VideoSettings{width, height, options_.lossless});
+        video_.emplace(options_.videoPath, VideoSettingsOf(options_));
     }
     if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });

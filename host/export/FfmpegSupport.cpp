@@ -1,5 +1,6 @@
 #include "host/export/FfmpegSupport.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace zavro::ffmpeg {
@@ -7,21 +8,34 @@ namespace {
 
 constexpr int kOutputBufferBytes = 256 * 1024;
 
-int WriteToStream(void* opaque, std::uint8_t* bytes, int count) {
-    auto* out = static_cast<std::ostream*>(opaque);
-    return out->write(reinterpret_cast<const char*>(bytes), count) ? count : AVERROR(EIO);
+}  // namespace
+
+int StreamOutput::Write(void* opaque, std::uint8_t* bytes, int count) {
+    auto& output = *static_cast<StreamOutput*>(opaque);
+    if (output.error_ < 0) return output.error_;
+    errno = 0;
+    // Flushed at once, so that a full disk shows at this write and the file on disk holds all
+    // that was written when a muxer reads it back (MP4's fast start).
+    if (output.out_.write(reinterpret_cast<const char*>(bytes), count) && output.out_.flush()) return count;
+    output.error_ = SystemError();
+    return output.error_;
 }
 
-std::int64_t SeekInStream(void* opaque, std::int64_t offset, int whence) {
-    auto* out = static_cast<std::ostream*>(opaque);
+std::int64_t StreamOutput::Seek(void* opaque, std::int64_t offset, int whence) {
+    auto& output = *static_cast<StreamOutput*>(opaque);
     if ((whence & AVSEEK_SIZE) != 0) return AVERROR(ENOSYS);
+    if (output.error_ < 0) return output.error_;
     const std::ios::seekdir direction =
         (whence & 3) == SEEK_CUR ? std::ios::cur : ((whence & 3) == SEEK_END ? std::ios::end : std::ios::beg);
-    if (!out->seekp(offset, direction)) return AVERROR(EIO);
-    return static_cast<std::int64_t>(out->tellp());
+    errno = 0;
+    if (!output.out_.seekp(offset, direction)) {
+        output.error_ = SystemError();
+        return output.error_;
+    }
+    return static_cast<std::int64_t>(output.out_.tellp());
 }
 
-}  // namespace
+int SystemError() { return AVERROR(errno != 0 ? errno : EIO); }
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
@@ -57,7 +71,7 @@ const AVCodec& FindEncoder(const char* name) {
 StreamOutput::StreamOutput(std::ostream& out) : out_(out) {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kOutputBufferBytes));
     if (buffer == nullptr) throw std::bad_alloc();
-    context_ = avio_alloc_context(buffer, kOutputBufferBytes, 1, &out_, nullptr, WriteToStream, SeekInStream);
+    context_ = avio_alloc_context(buffer, kOutputBufferBytes, 1, this, nullptr, Write, Seek);
     if (context_ == nullptr) {
         av_free(buffer);
         throw std::bad_alloc();

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +41,10 @@ using Container = std::unique_ptr<AVFormatContext, ContainerFree>;
 // FFmpeg's words for an error code.
 std::string ErrorText(int code);
 
+// The system's reason why the last call failed (errno, such as ENOSPC on a full disk) as
+// FFmpeg's error code, whose text is the system's own; EIO when the call set none.
+int SystemError();
+
 // Throws std::runtime_error "`what`: reason" when `status` is an error code.
 int Check(int status, const std::string& what);
 
@@ -49,7 +54,8 @@ PacketPtr NewPacket();
 // The encoder of that name, or a std::runtime_error saying this FFmpeg lacks it.
 const AVCodec& FindEncoder(const char* name);
 
-// A muxer's output into a seekable standard stream, such as an OutputFile's.
+// A muxer's output into a seekable standard stream, such as an OutputFile's. Its first failure
+// is the one every later call reports, with the system's reason.
 class StreamOutput {
 public:
     explicit StreamOutput(std::ostream& out);
@@ -60,8 +66,12 @@ public:
     AVIOContext* Context() const { return context_; }
 
 private:
+    static int Write(void* opaque, std::uint8_t* bytes, int count);
+    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
+
     std::ostream& out_;
     AVIOContext* context_ = nullptr;
+    int error_ = 0;
 };
 
 }  // namespace zavro::ffmpeg

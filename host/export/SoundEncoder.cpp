@@ -43,8 +43,12 @@ SoundEncoder::SoundEncoder(const AVCodec& codec, const AudioFormat& format, bool
 }
 
 void SoundEncoder::Add(std::int64_t firstFrame, std::span<const std::int16_t> samples) {
-    if (firstFrame > frames_) AddSilence(firstFrame - frames_);
+    AddSilenceTo(firstFrame);
     const auto channels = static_cast<std::size_t>(format_.channels);
+    if (firstFrame < frames_) {
+        const auto taken = static_cast<std::size_t>(frames_ - firstFrame) * channels;
+        samples = samples.subspan(std::min(taken, samples.size()));
+    }
     while (!samples.empty()) {
         const std::size_t room = frameSize_ * channels - pending_.size();
         const std::size_t count = std::min(room, samples.size());
@@ -53,6 +57,10 @@ void SoundEncoder::Add(std::int64_t firstFrame, std::span<const std::int16_t> sa
         frames_ += static_cast<std::int64_t>(count / channels);
         EncodeWhole();
     }
+}
+
+void SoundEncoder::AddSilenceTo(std::int64_t frames) {
+    if (frames > frames_) AddSilence(frames - frames_);
 }
 
 void SoundEncoder::AddSilence(std::int64_t frames) {
@@ -107,7 +115,7 @@ void SoundEncoder::Drain() {
 }
 
 void SoundEncoder::Finish(std::int64_t frames) {
-    if (frames > frames_) AddSilence(frames - frames_);
+    AddSilenceTo(frames);
     const std::size_t left = pending_.size() / static_cast<std::size_t>(format_.channels);
     if (left > 0) {
         // A codec that needs whole frames gets the last one padded with silence.

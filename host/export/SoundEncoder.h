@@ -29,8 +29,11 @@ public:
     std::int64_t Frames() const { return frames_; }
 
     // `samples` are interleaved frames starting at frame `firstFrame` of the run; a gap before
-    // them is silence.
+    // them is silence, and what overlaps frames already taken (given up as silence) is left out.
     void Add(std::int64_t firstFrame, std::span<const std::int16_t> samples);
+    // Silence up to `frames` in all, when fewer were taken: the track keeps up with the
+    // pictures while the run renders no sound.
+    void AddSilenceTo(std::int64_t frames);
     // Adds silence up to `frames` in all, encodes what is left and drains the encoder.
     void Finish(std::int64_t frames);
 

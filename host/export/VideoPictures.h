@@ -14,7 +14,7 @@ namespace zavro {
 
 class VideoPictures {
 public:
-    // `format` has no subsampled planes: AV_PIX_FMT_YUV444P (tagged BT.709, limited range, as
+    // `format` is AV_PIX_FMT_YUV444P or AV_PIX_FMT_YUV420P (tagged BT.709, limited range, as
     // players expect of a high-definition video) or AV_PIX_FMT_BGR0.
     VideoPictures(int width, int height, AVPixelFormat format);
 
@@ -28,6 +28,9 @@ public:
 
 private:
     void Convert();
+    void ConvertFrom(const RgbImage& image, AVFrame& target);
+    void ScaleThenConvert();
+    void ConvertThenScale();
 
     AVPixelFormat format_;
     ffmpeg::FramePtr picture_;
@@ -37,6 +40,7 @@ private:
     bool hasPrevious_ = false;
     RgbImage rendered_;
     RgbImage candidate_;
+    RgbImage scaled_;  // at the video's size, for a format with subsampled colour
 };
 
 }  // namespace zavro

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/opt.h>
+#include <libavutil/rational.h>
 }
 
 #include <algorithm>
@@ -32,6 +33,17 @@ constexpr const char* kH264Parameters = "rc-lookahead=0:bframes=0:ref=1:subme=0:
 constexpr int kKeyFrameInterval = 5 * static_cast<int>(kRetracesPerSecond);
 // Visually lossless for flat pixel art.
 constexpr const char* kH264Quality = "18";
+// How long the muxer holds one stream's packets back while it waits for the other's of the
+// same time, so that the file has them side by side. The writer feeds the sound in step with
+// the pictures, but x264 gives a picture back only once it has been given as many more as it
+// codes at once, and after a change the next it is given may be the key frame 5 s later: on a
+// machine of many cores a picture comes back tens of seconds after its time. The bound keeps
+// memory finite should a stream stall; five minutes of sound packets are a few megabytes.
+constexpr std::int64_t kMostInterleaveDelta = std::int64_t{300} * AV_TIME_BASE;
+// While the run renders no sound, the track goes on in silence a second behind the pictures,
+// which leaves the sound on its way (the window hands it over from another thread) the time to
+// arrive; the muxer still puts each packet in its place by time.
+constexpr std::int64_t kSoundLagRetraces = static_cast<std::int64_t>(kRetracesPerSecond);
 // FFV1 splits each picture into slices that its threads code side by side.
 constexpr const char* kFfv1Slices = "4";
 
@@ -70,7 +82,15 @@ ffmpeg::CodecContext OpenVideoEncoder(const VideoSettings& settings, bool global
         av_opt_set(context->priv_data, "slices", kFfv1Slices, 0);
         av_opt_set(context->priv_data, "slicecrc", "1", 0);
     } else {
-        context->pix_fmt = AV_PIX_FMT_YUV444P;
+        // 4:2:0 shares one colour between 2 x 2 pixels, which players of every kind decode in
+        // hardware; 4:4:4 keeps a colour for each pixel, which some do not play.
+        context->pix_fmt = settings.compatible ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV444P;
+        if (settings.compatible) {
+            av_opt_set(context->priv_data, "profile", "high", 0);
+            // The screen is shown at 4:3 whatever the video's size.
+            av_reduce(&context->sample_aspect_ratio.num, &context->sample_aspect_ratio.den,
+                      std::int64_t{4} * settings.height, std::int64_t{3} * settings.width, 1 << 16);
+        }
         context->color_range = AVCOL_RANGE_MPEG;
         context->colorspace = AVCOL_SPC_BT709;
         context->color_primaries = AVCOL_PRI_BT709;
@@ -111,12 +131,22 @@ VideoWriter::VideoWriter(const std::string& path, const VideoSettings& settings)
       output_(file_.Stream()),
       container_(NewContainer(path)),
       video_(OpenVideoEncoder(settings, (container_->oformat->flags & AVFMT_GLOBALHEADER) != 0)),
-      pictures_(settings.width, settings.height, video_->pix_fmt) {
+      pictures_(settings.width, settings.height, video_->pix_fmt),
+      waiting_(std::filesystem::path(path).parent_path(), path),
+      fastStart_(settings.compatible && std::string(MuxerFor(path)) == "mp4") {
     container_->pb = output_.Context();
     container_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    container_->max_interleave_delta = kMostInterleaveDelta;
+    // MP4's fast start reads the file back to move its index to the front.
+    container_->url = av_strdup(file_.Written().c_str());
+    if (container_->url == nullptr) throw std::bad_alloc();
     videoStream_ = avformat_new_stream(container_.get(), nullptr);
     if (videoStream_ == nullptr) throw std::bad_alloc();
     ffmpeg::Check(avcodec_parameters_from_context(videoStream_->codecpar, video_.get()), "cannot write " + path);
+    // Matroska marks no track as the one to play unless told, and some players then play no
+    // sound.
+    videoStream_->disposition = AV_DISPOSITION_DEFAULT;
+    videoStream_->sample_aspect_ratio = video_->sample_aspect_ratio;
     videoStream_->time_base = kFrameTime;
     videoStream_->avg_frame_rate = kFrameRate;
     videoStream_->r_frame_rate = kFrameRate;
@@ -148,6 +178,7 @@ void VideoWriter::AddFrame(std::int64_t index, const Frame& frame) {
         EncodePicture(changed);
         changed = false;
     }
+    KeepSoundUpWithPictures();
     file_.CheckWrites();
 }
 
@@ -230,17 +261,18 @@ ffmpeg::PacketPtr VideoWriter::Packet(std::span<const std::uint8_t> bytes) const
 void VideoWriter::WritePacket(AVPacket& packet, const AVCodecContext& codec, AVStream& stream) {
     packet.stream_index = stream.index;
     if (!headerWritten_) {
-        // The header needs the sound's format; until it is known, the pictures wait.
-        ffmpeg::PacketPtr waiting = ffmpeg::NewPacket();
-        av_packet_move_ref(waiting.get(), &packet);
-        waiting_.push_back(std::move(waiting));
+        // The header needs the sound's format; until it is known, the pictures wait on disk.
+        waiting_.Add(packet);
         return;
     }
     av_packet_rescale_ts(&packet, codec.time_base, stream.time_base);
     ffmpeg::Check(av_interleaved_write_frame(container_.get(), &packet), "cannot write " + path_);
 }
 
-void VideoWriter::StartSound(const AudioFormat& format) {
+// The sound's format is known from its first block at `firstFrame`, or at the end of a run
+// without any: the header goes out, then the pictures that waited for it, each with the
+// silence of its time.
+void VideoWriter::StartSound(const AudioFormat& format, std::int64_t firstFrame) {
     const bool globalHeader = (container_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
     soundStream_ = avformat_new_stream(container_.get(), nullptr);
     if (soundStream_ == nullptr) throw std::bad_alloc();
@@ -249,14 +281,27 @@ void VideoWriter::StartSound(const AudioFormat& format) {
     });
     ffmpeg::Check(avcodec_parameters_from_context(soundStream_->codecpar, &sound_->Context()), "cannot write " + path_);
     soundStream_->time_base = sound_->Context().time_base;
-    ffmpeg::Check(avformat_write_header(container_.get(), nullptr), "cannot write " + path_);
+    soundStream_->disposition = AV_DISPOSITION_DEFAULT;
+    AVDictionary* options = nullptr;
+    if (fastStart_) av_dict_set(&options, "movflags", "+faststart", 0);
+    const int status = avformat_write_header(container_.get(), &options);
+    av_dict_free(&options);
+    ffmpeg::Check(status, "cannot write " + path_);
     headerWritten_ = true;
-    for (ffmpeg::PacketPtr& packet : waiting_) WritePacket(*packet, *video_, *videoStream_);
-    waiting_.clear();
+    waiting_.Replay([this, &format, firstFrame](AVPacket& packet) {
+        sound_->AddSilenceTo(std::min(RetraceRender::FramesDueBy(packet.pts, format.rate), firstFrame));
+        WritePacket(packet, *video_, *videoStream_);
+    });
+}
+
+void VideoWriter::KeepSoundUpWithPictures() {
+    if (!sound_) return;
+    const std::int64_t upTo = frames_ - kSoundLagRetraces;
+    if (upTo > 0) sound_->AddSilenceTo(RetraceRender::FramesDueBy(upTo, sound_->Format().rate));
 }
 
 void VideoWriter::AddSound(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
-    if (!sound_) StartSound(format);
+    if (!sound_) StartSound(format, firstFrame);
     const AudioFormat& track = sound_->Format();
     if (format.rate != track.rate || format.channels != track.channels) {
         throw std::runtime_error(path_ + ": the run changed its sound format, and the video's sound track has one");
@@ -265,7 +310,7 @@ void VideoWriter::AddSound(const AudioFormat& format, std::int64_t firstFrame, s
 }
 
 void VideoWriter::Finish(const AudioFormat& fallback) {
-    if (!sound_) StartSound(fallback);
+    if (!sound_) StartSound(fallback, RetraceRender::FramesDueBy(frames_, fallback.rate));
     ffmpeg::Check(avcodec_send_frame(video_.get(), nullptr), "cannot encode the video");
     DrainVideo();
     if (!pending_.empty()) throw std::logic_error("the video encoder kept pictures it was given");

@@ -5,9 +5,12 @@
 // it, in step sample for sample.
 //
 // An .mp4 or .mkv file holds H.264 in 4:4:4 (full colour in every pixel, so a one-pixel line
-// keeps its colour) with AAC sound. Lossless, an .mkv file holds FFV1 in RGB with FLAC sound,
-// exact to the pixel and the sample. The file appears under its name only once Finish has
-// completed it (see OutputFile).
+// keeps its colour) with AAC sound; compatible, H.264 High in 4:2:0, which every player and
+// browser decodes, and an .mp4 file whose index comes first, so it plays while it loads.
+// Lossless, an .mkv file holds FFV1 in RGB with FLAC sound, exact to the pixel and the sample,
+// for keeping and editing: browsers do not play FFV1. The sound lies beside the pictures of
+// its time throughout the file, so a player never runs dry of one while it reads the other.
+// The file appears under its name only once Finish has completed it (see OutputFile).
 
 #include <cstdint>
 #include <deque>
@@ -18,6 +21,7 @@
 
 #include "host/export/FfmpegSupport.h"
 #include "host/export/H264Repeats.h"
+#include "host/export/PacketSpool.h"
 #include "host/export/SoundEncoder.h"
 #include "host/export/VideoPictures.h"
 #include "host/headless/OutputFile.h"
@@ -30,6 +34,8 @@ struct VideoSettings {
     int width = 1600;
     int height = 1200;
     bool lossless = false;
+    // H.264 High in 4:2:0, shown at 4:3 whatever its size; even sizes only.
+    bool compatible = false;
 };
 
 // Whether `path` names a file a video can be written to with `settings`; the reason why not
@@ -71,7 +77,8 @@ private:
 
     void EncodePicture(bool changed);
     bool RepeatWritable(bool changed) const;
-    void StartSound(const AudioFormat& format);
+    void StartSound(const AudioFormat& format, std::int64_t firstFrame);
+    void KeepSoundUpWithPictures();
     void WritePacket(AVPacket& packet, const AVCodecContext& codec, AVStream& stream);
     void DrainVideo();
     void WriteReadyPictures();
@@ -96,8 +103,9 @@ private:
     const AVCodec* soundCodec_ = nullptr;
     std::unique_ptr<SoundEncoder> sound_;
     // Video packets made before the sound's format is known, which the header needs.
-    std::deque<ffmpeg::PacketPtr> waiting_;
+    PacketSpool waiting_;
     bool headerWritten_ = false;
+    bool fastStart_ = false;
     std::int64_t frames_ = 0;
     std::int64_t distinctFrames_ = 0;
 };

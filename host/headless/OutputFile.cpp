@@ -108,10 +108,12 @@ OutputFile::OutputFile(const fs::path& target) : target_(target) {
     if (destination.inPlace) {
         out_.open(destination.resolved, std::ios::binary);
         if (!out_) Fail(target, LastReason());
+        written_ = destination.resolved;
         return;
     }
     temporary_ = CreateTemporary(target, destination.resolved);
     destination_ = destination.resolved;
+    written_ = temporary_;
     std::error_code error;
     out_.open(temporary_, std::ios::binary | std::ios::trunc);
     if (!out_) {

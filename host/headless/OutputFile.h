@@ -32,6 +32,9 @@ public:
     // Binary; opened at its start, so a writer may seek back to fill in a header.
     std::ostream& Stream() { return out_; }
 
+    // Where the bytes go until Commit: the temporary, or the target written in place.
+    const std::filesystem::path& Written() const { return written_; }
+
     // Throws std::runtime_error, with the reason, when a write has failed so far.
     void CheckWrites() const;
 
@@ -43,6 +46,7 @@ private:
     std::filesystem::path target_;       // as given, for messages
     std::filesystem::path destination_;  // what the temporary replaces: the target, links followed
     std::filesystem::path temporary_;    // empty when the target is written in place
+    std::filesystem::path written_;
     std::ofstream out_;
     bool committed_ = false;
 };

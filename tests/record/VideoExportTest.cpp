@@ -118,6 +118,21 @@ TEST_F(VideoExportTest, LosslessIsExactToThePixel) {
     EXPECT_EQ(testing::DecodePicture(In("show.mkv"), 150).pixels, testing::DecodePicture(In("shot.png"), 0).pixels);
 }
 
+// For any player: 4:2:0 at 1280 x 800, whose pixels are 5:6 so that it shows at 4:3.
+TEST_F(VideoExportTest, CompatibleIs420InEvenBlocksShownAt4To3) {
+    std::string err;
+    ASSERT_EQ(Record("--keys 1 --until 20 --video show.mp4 --compatible", err), 0) << err;
+    const testing::VideoFacts facts = testing::ReadVideoFacts(In("show.mp4"));
+    EXPECT_EQ(facts.video.codec, "h264");
+    EXPECT_EQ(facts.video.pixelFormat, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(facts.video.width, 1280);
+    EXPECT_EQ(facts.video.height, 800);
+    EXPECT_EQ(facts.sound.codec, "aac");
+    testing::InputFile file(In("show.mp4"));
+    const AVRational aspect = file->streams[0]->codecpar->sample_aspect_ratio;
+    EXPECT_EQ(av_cmp_q(aspect, AVRational{5, 6}), 0) << aspect.num << ":" << aspect.den;
+}
+
 TEST_F(VideoExportTest, AVideoItCannotWriteIsOneLineAndNoFile) {
     const struct {
         std::string arguments;
@@ -128,6 +143,9 @@ TEST_F(VideoExportTest, AVideoItCannotWriteIsOneLineAndNoFile) {
         {"--video show.mp4 --lossless", 2, "a lossless video is written as .mkv"},
         {"--lossless", 2, "--lossless needs --video"},
         {"--video show.mp4 --size 1600", 2, "--size takes WIDTHxHEIGHT"},
+        {"--compatible", 2, "--compatible needs --video"},
+        {"--video show.mkv --compatible --lossless", 2, "--compatible and --lossless are two kinds of video"},
+        {"--video show.mp4 --compatible --size 1281x800", 2, "--compatible needs an even --size"},
         {"--video locked/show.mp4", 1, "cannot write locked/show.mp4"},
         {"--video missing/show.mp4", 1, "cannot write missing/show.mp4"},
     };

@@ -8,7 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,6 +88,48 @@ inline VideoFacts ReadVideoFacts(const std::string& path) {
         av_packet_unref(packet.get());
     }
     return facts;
+}
+
+// How far apart in time the two streams of a file lie where a player reads them: going
+// through the packets in the order of their bytes, the largest gap in seconds between a
+// packet's time and the time of the other stream's packet read last (0 at the start). A
+// player that holds less than that in memory runs dry on one stream.
+inline double LargestDriftBetweenStreams(const std::string& path) {
+    InputFile file(path);
+    struct Placed {
+        std::int64_t position;
+        int stream;
+        double time;
+    };
+    std::vector<Placed> packets;
+    ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    while (av_read_frame(file.get(), packet.get()) >= 0) {
+        // Matroska leaves the time of the sound's first packet, which starts before 0, unknown.
+        const std::int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (stamp != AV_NOPTS_VALUE) {
+            const double time = static_cast<double>(stamp) * av_q2d(file->streams[packet->stream_index]->time_base);
+            packets.push_back({packet->pos, packet->stream_index, time});
+        }
+        av_packet_unref(packet.get());
+    }
+    if (file->nb_streams != 2) throw std::runtime_error(path + " does not have two streams");
+    std::ranges::sort(packets, {}, &Placed::position);
+    double latest[2] = {0, 0};
+    double drift = 0;
+    for (const Placed& placed : packets) {
+        drift = std::max(drift, std::abs(placed.time - latest[1 - placed.stream]));
+        latest[placed.stream] = placed.time;
+    }
+    return drift;
+}
+
+// Whether each stream of the file is marked as the one to play of its kind.
+inline bool AllStreamsDefault(const std::string& path) {
+    InputFile file(path);
+    for (unsigned i = 0; i < file->nb_streams; ++i) {
+        if ((file->streams[i]->disposition & AV_DISPOSITION_DEFAULT) == 0) return false;
+    }
+    return file->nb_streams > 0;
 }
 
 // The pictures of a file's first video stream one after the other, as 8-bit RGB; a PNG file

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 extern "C" {
 #include <libavcodec/bsf.h>
@@ -15,12 +18,16 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/export/VideoWriter.h"
+#include "host/present/RetraceRender.h"
 #include "host/present/SharpScale.h"
 #include "tests/TestSupport.h"
 #include "tests/record/VideoFile.h"
@@ -132,41 +139,118 @@ std::vector<int> VideoPacketSizes(const std::string& path) {
     return sizes;
 }
 
+// A picture of noise, which no codec makes small.
+Frame Noise(std::mt19937& random) {
+    Frame frame;
+    frame.screen = Screen::Graphics;
+    for (std::size_t i = 0; i < frame.dac.size(); ++i) frame.dac[i] = static_cast<std::uint8_t>(i % 64);
+    for (std::uint8_t& pixel : frame.videoMemory) pixel = static_cast<std::uint8_t>(random());
+    return frame;
+}
+
+// A tone, interleaved stereo, for the frames from `first` to `end`.
+std::vector<std::int16_t> Tone(std::int64_t first, std::int64_t end) {
+    std::vector<std::int16_t> samples;
+    for (std::int64_t frame = first; frame < end; ++frame) {
+        const auto value = static_cast<std::int16_t>((frame / 50) % 2 == 0 ? 4000 : -4000);
+        samples.insert(samples.end(), {value, value});
+    }
+    return samples;
+}
+
+// Files no larger than `bytes` for as long as it lives; a write past that fails with EFBIG
+// rather than killing the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
 class VideoWriterTest : public ::testing::Test {
 protected:
     testing::TemporaryFolder folder;
     std::string In(const std::string& name) const { return (folder.Path() / name).string(); }
 };
 
-// H.264 at the default size: every pixel keeps its own colour (4:4:4), so a one-pixel line
-// stays red over its whole 5 x 6 block and its neighbours stay black.
+// H.264 keeps a one-pixel line red over its whole block with its neighbours black: at the
+// default size because every pixel keeps its own colour (4:4:4), compatible (4:2:0) because its
+// 4 x 4 blocks are even, so each colour sample, shared by 2 x 2 pixels, lies inside one block.
 TEST_F(VideoWriterTest, AOnePixelRedLineStaysRedAndDoesNotBleed) {
-    for (const char* name : {"lines.mp4", "lines.mkv"}) {
+    const struct {
+        const char* name;
+        VideoSettings settings;
+        AVPixelFormat format;
+        int blockWidth;
+        int blockHeight;
+    } cases[] = {
+        {"lines.mp4", VideoSettings{}, AV_PIX_FMT_YUV444P, 5, 6},
+        {"lines.mkv", VideoSettings{}, AV_PIX_FMT_YUV444P, 5, 6},
+        {"compatible.mp4", VideoSettings{1280, 800, false, true}, AV_PIX_FMT_YUV420P, 4, 4},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const int width = c.blockWidth;
+        const int height = c.blockHeight;
         {
-            VideoWriter writer(In(name), VideoSettings{});
+            VideoWriter writer(In(name), c.settings);
             for (int retrace = 0; retrace < 3; ++retrace) writer.AddFrame(retrace, RedLines());
             writer.Finish(AudioFormat{44100, 2, 16});
         }
+        EXPECT_EQ(testing::ReadVideoFacts(In(name)).video.pixelFormat, c.format) << name;
         const RgbImage picture = testing::DecodePicture(In(name), 2);
-        ASSERT_EQ(picture.width, 1600);
-        ASSERT_EQ(picture.height, 1200);
+        ASSERT_EQ(picture.width, c.settings.width);
+        ASSERT_EQ(picture.height, c.settings.height);
         auto isRed = [](std::array<int, 3> p) { return p[0] > 220 && p[1] < 35 && p[2] < 35; };
         auto isBlack = [](std::array<int, 3> p) { return p[0] < 35 && p[1] < 35 && p[2] < 35; };
-        const int y = 100 * 6 + 3;  // a row away from the red row
-        for (int x = kRedColumn * 5; x < kRedColumn * 5 + 5; ++x) {
+        const int y = 100 * height + height / 2;  // a row away from the red row
+        for (int x = kRedColumn * width; x < kRedColumn * width + width; ++x) {
             EXPECT_TRUE(isRed(testing::PixelAt(picture, x, y))) << name << " column pixel " << x;
         }
-        for (int x : {kRedColumn * 5 - 2, kRedColumn * 5 - 1, kRedColumn * 5 + 5, kRedColumn * 5 + 6}) {
+        for (int x : {kRedColumn * width - 2, kRedColumn * width - 1, kRedColumn * width + width,
+                      kRedColumn * width + width + 1}) {
             EXPECT_TRUE(isBlack(testing::PixelAt(picture, x, y))) << name << " beside the column at " << x;
         }
-        const int x = 40 * 5 + 2;
-        for (int row = kRedRow * 6; row < kRedRow * 6 + 6; ++row) {
+        const int x = 40 * width + 2;
+        for (int row = kRedRow * height; row < kRedRow * height + height; ++row) {
             EXPECT_TRUE(isRed(testing::PixelAt(picture, x, row))) << name << " row pixel " << row;
         }
-        for (int row : {kRedRow * 6 - 2, kRedRow * 6 - 1, kRedRow * 6 + 6, kRedRow * 6 + 7}) {
+        for (int row :
+             {kRedRow * height - 2, kRedRow * height - 1, kRedRow * height + height, kRedRow * height + height + 1}) {
             EXPECT_TRUE(isBlack(testing::PixelAt(picture, x, row))) << name << " beside the row at " << row;
         }
     }
+}
+
+// Compatible means what browsers and hardware decoders take: H.264 High, not High 4:4:4,
+// and an MP4 file whose index comes before the pictures, so it plays while it loads.
+TEST_F(VideoWriterTest, ACompatibleVideoIsHighProfileAndStartsWithItsIndex) {
+    {
+        VideoWriter writer(In("compatible.mp4"), VideoSettings{1280, 800, false, true});
+        for (int retrace = 0; retrace < 3; ++retrace) writer.AddFrame(retrace, RedLines());
+        writer.Finish(AudioFormat{44100, 2, 16});
+    }
+    testing::InputFile file(In("compatible.mp4"));
+    const int streamIndex = av_find_best_stream(file.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    ASSERT_GE(streamIndex, 0);
+    EXPECT_EQ(file->streams[streamIndex]->codecpar->profile, FF_PROFILE_H264_HIGH);
+    std::ifstream in(In("compatible.mp4"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_NE(bytes.find("moov"), std::string::npos);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
 }
 
 // FFV1 is exact: the decoded picture is the rendered frame scaled, byte for byte, at a size
@@ -262,6 +346,69 @@ TEST_F(VideoWriterTest, RepeatsAreTinyExactCopiesInAValidStream) {
             before = std::move(picture);
         }
         EXPECT_FALSE(reader.Next()) << name;
+    }
+}
+
+// A player reads a file front to back and holds only so much of one stream while it looks for
+// the other: the sound lies beside the pictures of its time, and each track is marked as
+// the one to play, also when the music starts long after the pictures (the title screen
+// waits for its key in silence) and after the muxer's own default bound of 10 s.
+TEST_F(VideoWriterTest, TheStreamsLieInStepAndArePlayedByDefault) {
+    constexpr std::int64_t kLast = 25 * 70;
+    constexpr std::int64_t kMusicStart = 22 * 70;
+    constexpr AudioFormat kFormat{44100, 2, 16};
+    const struct {
+        const char* name;
+        bool lossless;
+    } cases[] = {{"step.mp4", false}, {"step.mkv", false}, {"lossless.mkv", true}};
+    for (const auto& c : cases) {
+        {
+            VideoWriter writer(In(c.name), VideoSettings{320, 200, c.lossless});
+            Frame frame = RedLines();
+            for (std::int64_t retrace = 0; retrace <= kLast; ++retrace) {
+                if (retrace % 35 == 0) frame.dac[3] = static_cast<std::uint8_t>(retrace / 35 % 64);
+                writer.AddFrame(retrace, frame);
+                if (retrace >= kMusicStart) {
+                    const std::int64_t first = RetraceRender::FramesDueBy(retrace, kFormat.rate);
+                    writer.AddSound(kFormat, first, Tone(first, RetraceRender::FramesDueBy(retrace + 1, kFormat.rate)));
+                }
+            }
+            writer.Finish(kFormat);
+        }
+        EXPECT_LE(testing::LargestDriftBetweenStreams(In(c.name)), 1.0) << c.name;
+        EXPECT_TRUE(testing::AllStreamsDefault(In(c.name))) << c.name;
+    }
+}
+
+// The pictures made before the sound's format is known are not held back in memory: the
+// first write that fails stops the export there, not at the end of a long silence.
+TEST_F(VideoWriterTest, AWriteThatFailsStopsTheExportAtOnce) {
+    std::mt19937 random(7);
+    const FileSizeLimit limit(256 * 1024);
+    VideoWriter writer(In("noise.mkv"), VideoSettings{320, 200, true});
+    std::int64_t retrace = 0;
+    try {
+        for (; retrace < 200; ++retrace) writer.AddFrame(retrace, Noise(random));
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos) << error.what();
+    }
+    EXPECT_LT(retrace, 200) << "no write failed before the end";
+}
+
+// A disk that fills up says so, not "Input/output error".
+TEST_F(VideoWriterTest, AFullDiskSaysNoSpaceIsLeft) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const char* name : {"full.mp4", "full.mkv"}) {
+        fs::create_symlink("/dev/full", In(name));
+        try {
+            VideoWriter writer(In(name), VideoSettings{320, 200, false});
+            writer.AddFrame(0, RedLines());
+            writer.AddSound(AudioFormat{44100, 2, 16}, 0, Tone(0, 44100));
+            writer.Finish(AudioFormat{44100, 2, 16});
+            ADD_FAILURE() << name << " written to a full disk";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot write " + In(name) + ": No space left on device");
+        }
     }
 }
 

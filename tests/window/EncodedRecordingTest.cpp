@@ -140,6 +140,56 @@ TEST(EncodedRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
     ExpectTwoSecondsInStep(path);
 }
 
+// A recording started before the music: its pictures and the sound that comes later lie side
+// by side in the file, not the first seconds of pictures before the first sound, and both
+// tracks are marked as the ones to play.
+TEST(EncodedRecording, ItsStreamsLieInStepWhenTheSoundStartsLate) {
+    constexpr std::int64_t kLast = 25 * 70;
+    constexpr std::int64_t kMusicStart = 22 * 70;
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "late.mkv";
+    std::ostringstream messages;
+    {
+        EncodedRecording recording(path, VideoSettings{320, 200, false}, messages, {70, 280, kLast});
+        testing::SyntheticDisplay display;
+        for (std::int64_t retrace = 0; retrace <= kLast; ++retrace) {
+            if (retrace % 35 == 0) {
+                display.Show(static_cast<std::uint8_t>(retrace / 35));
+                ASSERT_TRUE(recording.AddFrame(retrace, display));
+            }
+            if (retrace >= kMusicStart) {
+                ASSERT_TRUE(recording.AddSound(testing::kRecordedFormat,
+                                               RetraceRender::FramesDueBy(retrace, testing::kRecordedFormat.rate),
+                                               testing::SoundOfRetraces(retrace, retrace + 1)));
+            }
+        }
+        recording.End(kLast);
+    }
+    EXPECT_EQ(messages.str(), "zavro: recording saved to " + path.string() + " (25.0 s)\n");
+    EXPECT_LE(testing::LargestDriftBetweenStreams(path.string()), 1.0);
+    EXPECT_TRUE(testing::AllStreamsDefault(path.string()));
+}
+
+// A pictures folder on a full disk: the line says so, and nothing is left beside the file.
+TEST(EncodedRecording, AFullDiskSaysNoSpaceIsLeft) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "full.mp4";
+    fs::create_symlink("/dev/full", path);
+    std::ostringstream messages;
+    {
+        EncodedRecording recording(path, VideoSettings{320, 200, false}, messages, kRoomForAll);
+        testing::SyntheticDisplay display;
+        display.Show(1);
+        EXPECT_TRUE(recording.AddFrame(0, display));
+        EXPECT_TRUE(recording.AddSound(testing::kRecordedFormat, 0, testing::SoundOfRetraces(0, kRetraces)));
+        recording.End(kRetraces - 1);
+    }
+    EXPECT_EQ(messages.str(),
+              "zavro: recording stopped: cannot write " + path.string() + ": No space left on device\n");
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"full.mp4"});
+}
+
 struct FailureCase {
     const char* name;
     std::function<fs::path(const fs::path& folder)> path;
