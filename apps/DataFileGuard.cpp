@@ -1,7 +1,6 @@
 #include "apps/DataFileGuard.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -11,19 +10,12 @@
 #include <vector>
 
 #include "apps/RecordOutputs.h"
+#include "host/headless/DataFileName.h"
 
 namespace zavro {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kDataFileCount = 18;
-
-std::string DataFileName(int number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "ZAVRO.%03d", number);
-    return name;
-}
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };

@@ -15,6 +15,7 @@
 #include "apps/OutputClashGuard.h"
 #include "apps/RecordOptions.h"
 #include "apps/Recorder.h"
+#include "apps/SceneMoments.h"
 #include "host/desktop/DataLocation.h"
 #include "host/desktop/PosixDataFolder.h"
 #include "host/desktop/StopSignals.h"
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
         zavro::PosixDataFolder data(location.folder);
+        if (options.listScenes) {
+            zavro::PrintSceneList(std::cout, zavro::RecordedScenes(options, data));
+            return 0;
+        }
+        zavro::ResolveSceneMoments(options, data);
         zavro::RefuseOutputsOverDataFiles(options, data);
         zavro::RefuseOutputsSharingAFile(options);
         // Ctrl+C, SIGTERM and SIGHUP end the run at its next retrace, leaving no output that

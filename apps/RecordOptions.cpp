@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +11,8 @@
 #include "apps/CommandLine.h"
 #include "apps/ExitStatuses.h"
 #include "apps/PixelSizeText.h"
+#include "apps/RecordOutputs.h"
+#include "host/director/ShowTime.h"
 #include "host/export/VideoWriter.h"
 #include "host/present/PcKeys.h"
 
@@ -29,6 +33,29 @@ std::int64_t ParseRetrace(const std::string& text, const std::string& what) {
                                     std::to_string(kLatestRetrace) + " retraces, a day of show time");
     }
     return value;
+}
+
+// WHEN of --from and --until: a retrace, a time or a scene's name.
+void ParseMoment(const std::string& text, const std::string& option, std::optional<std::int64_t>& retrace,
+                 std::optional<std::string>& scene) {
+    retrace.reset();
+    scene.reset();
+    if (!text.empty() &&
+        std::ranges::all_of(text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        scene = text;
+        return;
+    }
+    if (text.find(':') == std::string::npos) {
+        retrace = ParseRetrace(text, option);
+        return;
+    }
+    const auto time = ParseShowTime(text);
+    if (!time) throw std::invalid_argument(option + ": '" + text + "' is not a time such as 2:08.57");
+    if (*time > kLatestRetrace) {
+        throw std::invalid_argument(option + ": " + text + " is past the limit of " + std::to_string(kLatestRetrace) +
+                                    " retraces, a day of show time");
+    }
+    retrace = *time;
 }
 
 std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text, const std::string& option) {
@@ -120,9 +147,19 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
              options.keys.insert(options.keys.end(), keys.begin(), keys.end());
          });
     app.add_option_function<std::string>(
-           "--until", [&options](const std::string& text) { options.until = ParseRetrace(text, "--until"); },
-           "stop after the frame at retrace N")
-        ->type_name("N");
+           "--from",
+           [&options](const std::string& text) { ParseMoment(text, "--from", options.from, options.fromScene); },
+           "begin the outputs with the frame at WHEN: a retrace, a time such as 2:08.57, or a scene's name "
+           "(its first retrace); the show runs up to there unrecorded, in a fraction of its time")
+        ->type_name("WHEN");
+    app.add_option_function<std::string>(
+           "--until",
+           [&options](const std::string& text) { ParseMoment(text, "--until", options.until, options.untilScene); },
+           "stop after the frame at WHEN: a retrace, a time or a scene's name (its last retrace)")
+        ->type_name("WHEN");
+    app.add_flag("--scenes", options.listScenes,
+                 "print the scenes the show plays with these keys, each with its name, first and last retrace "
+                 "and time, and record nothing");
     each("--shot", "N:FILE", "write the frame at retrace N as a PNG picture",
          [&options](const std::string& text) { options.shots.insert(ParseRetraceAndFile(text, "--shot")); });
     each("--dump", "N:FILE", "write the raw display state of the frame at retrace N",
@@ -157,6 +194,9 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         "complete, and none may be one of the data files or another output's file.\n\n" +
         cli::ExitStatusHelp(cli::kRecordExitStatuses));
     app.callback([&options] {
+        if (options.listScenes && !RecordOutputs(options).empty()) {
+            throw std::invalid_argument("--scenes records nothing: give it no output");
+        }
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
         if (options.compatible && options.videoPath.empty()) throw std::invalid_argument("--compatible needs --video");
         if (options.compatible && options.lossless) {

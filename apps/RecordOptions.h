@@ -24,7 +24,15 @@ inline constexpr std::int64_t kLatestRetrace = 24 * 60 * 60 * kRetracesPerSecond
 
 struct RecordOptions {
     std::vector<ScriptedKey> keys;
+    // The first and last retrace the outputs hold; a scene named for either is found by a
+    // first run with the same keys (ResolveSceneMoments), its first retrace for --from and its
+    // last for --until.
+    std::optional<std::int64_t> from;
     std::optional<std::int64_t> until;
+    std::optional<std::string> fromScene;
+    std::optional<std::string> untilScene;
+    // Print the scenes instead of recording.
+    bool listScenes = false;
     std::multimap<std::int64_t, std::string> shots;  // retrace -> PNG path
     std::multimap<std::int64_t, std::string> dumps;  // retrace -> dump path
     std::string hashesPath;

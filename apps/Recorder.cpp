@@ -8,6 +8,7 @@
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
 #include "host/desktop/FramePng.h"
+#include "host/present/RetraceRender.h"
 
 namespace zavro {
 namespace {
@@ -26,18 +27,21 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     if (!options_.hashesPath.empty()) hashes_.emplace(options_.hashesPath);
     if (!options_.tracePath.empty()) trace_.emplace(options_.tracePath);
     if (options_.until) host_.StopAfterRetrace(*options_.until);
+    // A recording's sound is the unbroken run's to the sample, worth mixing what it leaves out.
+    if (options_.from) host_.BeginAt(*options_.from, VirtualAudioSink::Unheard::Mixed);
     if (!options_.videoPath.empty()) {
         video_.emplace(options_.videoPath, VideoSettingsOf(options_));
     }
     if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
     }
-    if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath);
+    if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath, First());
     if (wav_ || video_) {
         host_.AudioSink().SetListener(
             [this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
                 if (wav_) wav_->Write(format, firstFrame, samples);
-                if (video_) video_->AddSound(format, firstFrame, samples);
+                if (video_)
+                    video_->AddSound(format, firstFrame - RetraceRender::FramesDueBy(First(), format.rate), samples);
             });
     }
     if (trace_) {
@@ -57,15 +61,15 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
         WriteFrameDump(dump->second, frame);
     }
     if (video_) {
-        video_->AddFrame(retrace, frame);
-        if (progress_) progress_->Update(retrace);
+        video_->AddFrame(retrace - First(), frame);
+        if (progress_) progress_->Update(retrace - First());
     }
 }
 
 void Recorder::ShowProgress(std::ostream& out, bool terminal) {
     // Without --until, a whole show whose title screen is answered at once.
     constexpr std::int64_t kWholeShowRetraces = 20116;
-    progress_.emplace(out, terminal, options_.until.value_or(kWholeShowRetraces));
+    progress_.emplace(out, terminal, options_.until.value_or(kWholeShowRetraces) - First());
 }
 
 void Recorder::OnTrace(std::int64_t retrace, const TraceEvent& event) {

@@ -37,6 +37,8 @@ public:
     int Run(std::ostream& summary, std::ostream& errors);
 
 private:
+    // The first retrace the outputs hold.
+    std::int64_t First() const { return options_.from.value_or(0); }
     void OnFrame(std::int64_t retrace, const Frame& frame);
     void OnTrace(std::int64_t retrace, const TraceEvent& event);
 

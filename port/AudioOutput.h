@@ -24,6 +24,11 @@ public:
     // Fills `samples` (frames x channels, interleaved) with 16-bit values. A source for a
     // device of fewer bits leaves the low bits zero, so the output can drop them as they are.
     virtual void Render(std::span<std::int16_t> samples) = 0;
+
+    // `frames` frames passed unheard, as when a host replays the show to a later retrace
+    // without mixing its sound: a source that keeps time moves on by them, so what it renders
+    // next is what an unbroken run would render there.
+    virtual void Skip(std::int64_t frames) { static_cast<void>(frames); }
 };
 
 class AudioOutput {

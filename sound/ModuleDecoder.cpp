@@ -42,8 +42,11 @@ struct ModuleDecoder::Library {
     openmpt::module_ext module;
 };
 
-ModuleDecoder::ModuleDecoder(std::unique_ptr<Library> library) : library_(std::move(library)), facts_(ReadFacts(library_->module)) {
+ModuleDecoder::ModuleDecoder(std::unique_ptr<Library> library)
+    : library_(std::move(library)), facts_(ReadFacts(library_->module)) {
     library_->module.set_repeat_count(kLoopForever);
+    // A seek places the samples playing at the new position too, not only the notes to come.
+    library_->module.ctl_set_boolean("seek.sync_samples", true);
 }
 
 ModuleDecoder::~ModuleDecoder() = default;
@@ -52,8 +55,8 @@ std::size_t ModuleDecoder::ProbeSize() { return openmpt::probe_file_header_get_r
 
 std::int16_t ModuleDecoder::Probe(std::span<const std::uint8_t> prefix, std::uint64_t fileSize) {
     if (prefix.empty()) return kModuleTypeUnknown;
-    const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, prefix.data(),
-                                                 prefix.size(), fileSize);
+    const int probe =
+        openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, prefix.data(), prefix.size(), fileSize);
     // A prefix that is too short to tell is no refusal; the whole file decides.
     return probe == openmpt::probe_file_header_result_failure ? kModuleTypeUnknown : kModuleLoaded;
 }
@@ -62,7 +65,8 @@ std::int16_t ModuleDecoder::Load(std::span<const std::uint8_t> bytes, std::uniqu
                                  std::string& why) {
     decoder.reset();
     if (bytes.empty()) return kModuleTypeUnknown;
-    const int probe = openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, bytes.data(), bytes.size(), bytes.size());
+    const int probe =
+        openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, bytes.data(), bytes.size(), bytes.size());
     if (probe != openmpt::probe_file_header_result_success) return kModuleTypeUnknown;
     // The library's notes about the file are of no use to someone watching the show.
     std::ostringstream log;
@@ -101,6 +105,14 @@ void ModuleDecoder::Render(std::span<float> interleaved) {
                                            : module.read_interleaved_stereo(settings_.rate, frames, interleaved.data());
     std::fill(interleaved.begin() + static_cast<std::ptrdiff_t>(done * channels), interleaved.end(), 0.0f);
 }
+
+double ModuleDecoder::SeekToSeconds(double seconds) { return library_->module.set_position_seconds(seconds); }
+
+double ModuleDecoder::SeekToPatternStart(std::int32_t order) {
+    return library_->module.set_position_order_row(order, 0);
+}
+
+std::int32_t ModuleDecoder::Order() const { return library_->module.get_current_order(); }
 
 MusicPosition ModuleDecoder::Position() const {
     const openmpt::module_ext& module = library_->module;

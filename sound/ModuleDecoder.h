@@ -65,11 +65,23 @@ public:
     void Rewind();
     // Mixes the next frames into `interleaved` (frames x the configured channels).
     void Render(std::span<float> interleaved);
+    // Moves to a point at or before `frame`, counted at the configured rate from the start
+    // of the module as an unbroken play from Rewind would reach it (round its loops), such
+    // that mixing the frames in between lands on `frame` sounding as that play does there:
+    // the start of the pattern it lies in, where the notes playing are known. Returns how many
+    // frames lie in between.
+    std::int64_t SeekNear(std::int64_t frame);
     MusicPosition Position() const;
 
 private:
     struct Library;
     explicit ModuleDecoder(std::unique_ptr<Library> library);
+
+    // What a seek is made of. The library lands on the row at or after `seconds`, with the
+    // samples that play there playing; each returns the time of the row it landed on.
+    double SeekToSeconds(double seconds);
+    double SeekToPatternStart(std::int32_t order);
+    std::int32_t Order() const;
 
     std::unique_ptr<Library> library_;
     ModuleFacts facts_;

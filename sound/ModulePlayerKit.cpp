@@ -53,7 +53,8 @@ AudioFormat ModulePlayerKit::Format() const {
 }
 
 std::int16_t ModulePlayerKit::LoadDriver(std::string_view fileName, std::int32_t offset, std::uint8_t setting,
-                                         std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq, std::uint8_t& dma) {
+                                         std::int16_t size, std::int16_t& baseIo, std::uint8_t& irq,
+                                         std::uint8_t& dma) {
     UnloadDriver();
     failureDetail_.clear();
     const DriverLoad load = ReadDriverImage(ActiveHost().Data(), fileName, offset);
@@ -116,6 +117,8 @@ std::int16_t ModulePlayerKit::LoadModule(std::int16_t handle, std::int32_t offse
         decoder->Configure(mixSettings_);
         previous = std::exchange(module_, std::move(decoder));
         playing_ = false;
+        playedFrames_ = 0;
+        skippedFrames_ = 0;
     }
     return kModuleLoaded;
 }
@@ -148,6 +151,8 @@ void ModulePlayerKit::PlayMusic() {
     const std::lock_guard lock(mutex_);
     if (module_) module_->Rewind();
     playing_ = true;
+    playedFrames_ = 0;
+    skippedFrames_ = 0;
 }
 
 std::uint8_t ModulePlayerKit::SetMusicVolume(std::uint8_t volume) {
@@ -186,15 +191,39 @@ void ModulePlayerKit::UnloadDriver() {
     driverReady_ = false;
 }
 
+void ModulePlayerKit::Skip(std::int64_t frames) {
+    const std::lock_guard lock(mutex_);
+    if (playing_ && module_) skippedFrames_ += frames;
+}
+
+void ModulePlayerKit::CatchUp() {
+    playedFrames_ += std::exchange(skippedFrames_, 0);
+    const auto channels = static_cast<std::size_t>(mixSettings_.channels);
+    const std::size_t chunk = mix_.size() - mix_.size() % channels;
+    // The lead-in goes through the output stage as well, for its filters' sake, and is not
+    // heard; the volume stands where the show has set it.
+    stage_.Settle(volume_);
+    std::vector<std::int16_t> unheard(chunk);
+    for (auto lead = static_cast<std::size_t>(module_->SeekNear(playedFrames_)) * channels; lead > 0;) {
+        const std::size_t count = std::min(lead, chunk);
+        const std::span<float> mix(mix_.data(), count);
+        module_->Render(mix);
+        stage_.Process(mix, std::span(unheard).first(count), volume_);
+        lead -= count;
+    }
+}
+
 void ModulePlayerKit::Render(std::span<std::int16_t> samples) {
     const std::lock_guard lock(mutex_);
     const auto channels = static_cast<std::size_t>(mixSettings_.channels);
     const std::size_t chunk = mix_.size() - mix_.size() % channels;
+    if (playing_ && module_ && skippedFrames_ > 0) CatchUp();
     for (std::size_t done = 0; done < samples.size();) {
         const std::size_t count = std::min(samples.size() - done, chunk);
         const std::span<float> mix(mix_.data(), count);
         if (playing_ && module_) {
             module_->Render(mix);
+            playedFrames_ += static_cast<std::int64_t>(count / channels);
         } else {
             std::fill(mix.begin(), mix.end(), 0.0f);
         }

@@ -41,14 +41,18 @@ public:
     std::string FailureDetail() const override { return failureDetail_; }
 
     void Render(std::span<std::int16_t> samples) override;
+    void Skip(std::int64_t frames) override;
 
 private:
     AudioFormat Format() const;
+    // Brings the module to where the music has got to after frames were skipped.
+    void CatchUp();
 
     std::int16_t Refuse(std::int16_t code, std::string detail);
 
     std::string failureDetail_;
-    std::mutex mutex_;  // guards what Render reads: module_, playing_, stage_, mix_, mixSettings_
+    std::mutex
+        mutex_;  // guards what Render and Skip use: module_, playing_, the frame counts, stage_, mix_, mixSettings_
     bool driverLoaded_ = false;
     bool driverReady_ = false;
     DriverImage driver_;
@@ -57,6 +61,9 @@ private:
     MixSettings mixSettings_;
     std::unique_ptr<ModuleDecoder> module_;
     bool playing_ = false;
+    // Frames of music played since it started, and skipped since the last render.
+    std::int64_t playedFrames_ = 0;
+    std::int64_t skippedFrames_ = 0;
     std::atomic<int> volume_{kMaxMusicVolume};
     OutputStage stage_;
     std::vector<float> mix_;

@@ -53,6 +53,8 @@ std::int16_t OutputStage::Quantise(float sample) const {
     return static_cast<std::int16_t>(value);
 }
 
+void OutputStage::Settle(int volume) { gain_ = Gain(volume); }
+
 void OutputStage::Process(std::span<const float> mix, std::span<std::int16_t> out, int volume) {
     const float target = Gain(volume);
     const auto channels = static_cast<std::size_t>(channels_);

@@ -20,6 +20,9 @@ public:
     // `channels` may be fewer than the profile's when the program asked for mono.
     void Configure(const OutputProfile& profile, int channels, int amplification, int volume);
 
+    // The volume stands at `volume` at once, as it does once a change has run its course.
+    void Settle(int volume);
+
     // Turns the float mix (interleaved, nominally -1..1) into device samples, moving the
     // volume toward `volume` (0..63) as it goes.
     void Process(std::span<const float> mix, std::span<std::int16_t> out, int volume);

@@ -32,6 +32,9 @@ EM_JS(double, zavro_music_number, (int handle, const char* what),
 EM_JS(void, zavro_music_configure, (int handle, int taps, int separation, int ramping),
       { Module.zavroMusic.configure(handle, taps, separation, ramping); });
 EM_JS(void, zavro_music_rewind, (int handle), { Module.zavroMusic.rewind(handle); });
+EM_JS(double, zavro_music_seek_seconds, (int handle, double seconds),
+      { return Module.zavroMusic.seekSeconds(handle, seconds); });
+EM_JS(double, zavro_music_seek_order, (int handle, int order), { return Module.zavroMusic.seekOrder(handle, order); });
 EM_JS(int, zavro_music_render, (int handle, int rate, int channels, float* into, int frames), {
     return Module.zavroMusic.render(handle, rate, channels,
                                     HEAPF32.subarray(into >> 2, (into >> 2) + frames * channels));
@@ -122,6 +125,12 @@ void ModuleDecoder::Configure(const MixSettings& settings) {
 }
 
 void ModuleDecoder::Rewind() { zavro_music_rewind(library_->handle); }
+
+double ModuleDecoder::SeekToSeconds(double seconds) { return zavro_music_seek_seconds(library_->handle, seconds); }
+
+double ModuleDecoder::SeekToPatternStart(std::int32_t order) { return zavro_music_seek_order(library_->handle, order); }
+
+std::int32_t ModuleDecoder::Order() const { return Number(library_->handle, "order"); }
 
 void ModuleDecoder::Render(std::span<float> interleaved) {
     const auto channels = static_cast<std::size_t>(settings_.channels);

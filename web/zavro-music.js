@@ -76,6 +76,8 @@ export const music = {
       if (!module) return { handle: 0, status: code === kErrorOutOfMemory ? kOutOfMemory : kCorrupt, why };
       // The show's music loops for ever from its start.
       library._openmpt_module_set_repeat_count(module, -1);
+      // A seek places the samples playing at the new position too, not only the notes to come.
+      withText('seek.sync_samples', (name) => library._openmpt_module_ctl_set_boolean(module, name, 1));
       return { handle: module, status: 0, why: '' };
     } finally {
       library._free(error);
@@ -101,6 +103,7 @@ export const music = {
       case 'speed': return library._openmpt_module_get_current_speed(module);
       case 'tempo': return library._openmpt_module_get_current_tempo(module);
       case 'duration': return library._openmpt_module_get_duration_seconds(module);
+      case 'order': return library._openmpt_module_get_current_order(module);
       default: throw new Error(`no module number '${what}'`);
     }
   },
@@ -113,6 +116,15 @@ export const music = {
 
   rewind(module) {
     library._openmpt_module_set_position_order_row(module, 0, 0);
+  },
+
+  // Each lands on the row at or after the position and returns its time in seconds.
+  seekSeconds(module, seconds) {
+    return library._openmpt_module_set_position_seconds(module, seconds);
+  },
+
+  seekOrder(module, order) {
+    return library._openmpt_module_set_position_order_row(module, order, 0);
   },
 
   // Mixes into `into` (interleaved floats); returns the frames mixed.

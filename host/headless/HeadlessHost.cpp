@@ -28,6 +28,11 @@ void HeadlessHost::AddKey(ScriptedKey key) {
     keys_.insert(after, std::move(key));
 }
 
+void HeadlessHost::BeginAt(std::int64_t retrace, VirtualAudioSink::Unheard unheard) {
+    firstRetrace_ = retrace;
+    audio_.HearFrom(retrace, unheard);
+}
+
 void HeadlessHost::AttachDisplay(const FrameSource& display) {
     display_ = &display;
     capturedChanges_.reset();
@@ -42,7 +47,7 @@ void HeadlessHost::CaptureFrame() {
 
 void HeadlessHost::HandOverFrame() {
     publishedRetrace_ = retrace_;
-    if (frameObserver_ && display_ != nullptr) {
+    if (frameObserver_ && display_ != nullptr && Observed()) {
         CaptureFrame();
         frameObserver_(retrace_, frame_);
     }
@@ -76,8 +81,8 @@ void HeadlessHost::IdleForKey() {
     // A run with a last retrace goes on to it through a wait like through any other frames;
     // one without ends here when no key will ever come.
     if (keys_.empty() && !lastRetrace_) {
-        throw HostStop{3, "the show is waiting for a key at retrace " + std::to_string(retrace_) +
-                              " and no scripted key is left"};
+        throw HostStop{
+            3, "the show is waiting for a key at retrace " + std::to_string(retrace_) + " and no scripted key is left"};
     }
     AdvanceRetrace();
 }
@@ -88,13 +93,13 @@ std::int32_t HeadlessHost::HundredthsSinceMidnight() {
 }
 
 void HeadlessHost::Trace(const TraceEvent& event) {
-    if (traceObserver_) traceObserver_(retrace_, event);
+    if (traceObserver_ && Observed()) traceObserver_(retrace_, event);
 }
 
 void HeadlessHost::ReportErrorLine(std::string_view line) { errorLines_.emplace_back(line); }
 
 void HeadlessHost::DetachDisplay() {
-    if (publishedRetrace_ != retrace_ && frameObserver_ && display_ != nullptr) {
+    if (publishedRetrace_ != retrace_ && frameObserver_ && display_ != nullptr && Observed()) {
         CaptureFrame();
         finalFramePending_ = true;
     }

@@ -40,6 +40,11 @@ public:
     // Called with the frame of every retrace as the show moves past it.
     void SetFrameObserver(FrameObserver observer) { frameObserver_ = std::move(observer); }
     void SetTraceObserver(TraceObserver observer) { traceObserver_ = std::move(observer); }
+    // The show runs from its start as always, but nothing before `retrace` is observed: the
+    // frames are neither captured nor handed over, the trace events pass, and the sound is not
+    // heard (see VirtualAudioSink::HearFrom). From there on the run is an unbroken one's, its
+    // music caught up to the same point. This is how a run reaches a late retrace quickly.
+    void BeginAt(std::int64_t retrace, VirtualAudioSink::Unheard unheard);
     // The run stops, with exit status 0, right after the frame of this retrace, waiting for a
     // key or not. Without it, a show that waits for a key when none is left stops, with status 3.
     void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
@@ -80,6 +85,7 @@ public:
     AudioOutput& Audio() override { return audio_; }
 
 private:
+    bool Observed() const { return retrace_ >= firstRetrace_; }
     void CaptureFrame();
     void HandOverFrame();
     void PublishFrame();
@@ -90,6 +96,7 @@ private:
     const FrameSource* display_ = nullptr;
     std::deque<ScriptedKey> keys_;
     std::int64_t retrace_ = 0;
+    std::int64_t firstRetrace_ = 0;
     std::int64_t publishedRetrace_ = -1;
     std::optional<std::int64_t> lastRetrace_;
     std::int32_t startTime_ = 0;

@@ -4,8 +4,14 @@ namespace zavro {
 
 void VirtualAudioSink::AdvanceTo(std::int64_t retrace) {
     retrace_ = retrace;
-    if (!listener_) {
+    // Reaching the start of `retrace` completes the sound of the one before it.
+    const bool heard = retrace > heardFrom_;
+    if (!listener_ || (!heard && unheard_ == Unheard::Skipped)) {
         render_.RenderTo(retrace, nullptr);
+        return;
+    }
+    if (!heard) {
+        render_.RenderTo(retrace, [](std::int64_t, std::span<const std::int16_t>) {});
         return;
     }
     render_.RenderTo(retrace, [this](std::int64_t firstFrame, std::span<const std::int16_t> samples) {

@@ -23,6 +23,14 @@ public:
     void SetListener(Listener listener) { listener_ = std::move(listener); }
     // A machine without a sound device: nothing answers a probe or an open.
     void SetDevicePresent(bool present) { devicePresent_ = present; }
+    // The sound of the retraces before `retrace` passes unheard: it is not handed to the
+    // listener, and either mixed all the same, so what follows is exactly an unbroken run's,
+    // or skipped by the source, which is quicker.
+    enum class Unheard { Mixed, Skipped };
+    void HearFrom(std::int64_t retrace, Unheard unheard) {
+        heardFrom_ = retrace;
+        unheard_ = unheard;
+    }
 
     // The most frames handed to the listener at once; a retrace's worth is far fewer.
     static constexpr std::int64_t kMostFramesPerBlock = RetraceRender::kMostFramesPerBlock;
@@ -41,6 +49,8 @@ private:
     AudioFormat format_;
     AudioSource* source_ = nullptr;
     std::int64_t retrace_ = 0;
+    std::int64_t heardFrom_ = 0;
+    Unheard unheard_ = Unheard::Skipped;
     RetraceRender render_;
     Listener listener_;
 };

@@ -28,7 +28,8 @@ std::int64_t WavWriter::MostFrames(const AudioFormat& format) {
     return (kMostFileBytes - kHeaderBytes) / BytesPerFrame(format);
 }
 
-WavWriter::WavWriter(const std::string& path) : path_(path), file_(path) {
+WavWriter::WavWriter(const std::string& path, std::int64_t firstRetrace)
+    : path_(path), file_(path), firstRetrace_(firstRetrace) {
     // A header that says "no data" until Finish writes the real one.
     WriteHeader(0);
     file_.CheckWrites();
@@ -79,13 +80,18 @@ void WavWriter::WriteSilence(std::int64_t frames) {
     file_.CheckWrites();
 }
 
+void WavWriter::TakeFormat(const AudioFormat& format) {
+    format_ = format;
+    firstFrame_ = RetraceRender::FramesDueBy(firstRetrace_, format.rate);
+}
+
 void WavWriter::Write(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {
-    if (!format_) format_ = format;
+    if (!format_) TakeFormat(format);
     if (format != *format_) {
         throw std::runtime_error(path_ + ": the run changed its sound format, and a WAV file holds only one");
     }
     const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / format.channels;
-    const std::int64_t gap = std::max<std::int64_t>(firstFrame - frames_, 0);
+    const std::int64_t gap = std::max<std::int64_t>(firstFrame - firstFrame_ - frames_, 0);
     MakeRoomFor(gap + frames);
     if (gap > 0) WriteSilence(gap);
     std::ostream& out = file_.Stream();
@@ -105,8 +111,8 @@ void WavWriter::Write(const AudioFormat& format, std::int64_t firstFrame, std::s
 }
 
 void WavWriter::Finish(std::int64_t retraces, const AudioFormat& fallback) {
-    if (!format_) format_ = fallback;
-    const std::int64_t total = RetraceRender::FramesDueBy(retraces, format_->rate);
+    if (!format_) TakeFormat(fallback);
+    const std::int64_t total = RetraceRender::FramesDueBy(retraces, format_->rate) - firstFrame_;
     if (total > frames_) WriteSilence(total - frames_);
     std::ostream& out = file_.Stream();
     out.seekp(0);

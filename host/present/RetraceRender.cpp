@@ -20,6 +20,7 @@ void RetraceRender::RenderTo(std::int64_t retrace, const Sink& sink) {
     if (due <= renderedFrames_) return;
     // Sound that nobody hears is not worth mixing: time moves on all the same.
     if (!sink) {
+        source_->Skip(due - renderedFrames_);
         renderedFrames_ = due;
         return;
     }

@@ -32,7 +32,7 @@ public:
     bool Running() const { return source_ != nullptr; }
 
     // Time has reached the start of `retrace`: renders the frames due by then block by block
-    // into `sink`, or, without a sink, lets them pass unrendered.
+    // into `sink`, or, without a sink, lets them pass unrendered (the source skips them).
     void RenderTo(std::int64_t retrace, const Sink& sink);
 
 private:
