@@ -81,12 +81,12 @@ void RenderXrgb(const Frame& frame, const ColorTable& palette, std::vector<std::
 
 }  // namespace
 
-ColorTable XrgbPalette(const Frame& frame) {
+ColorTable XrgbPalette(const std::array<std::uint8_t, kDacSize>& dac) {
     ColorTable palette{};
     for (std::size_t entry = 0; entry < palette.size(); ++entry) {
-        palette[entry] = (std::uint32_t{ExpandComponent(frame.dac[entry * 3])} << 16) |
-                         (std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 1])} << 8) |
-                         std::uint32_t{ExpandComponent(frame.dac[entry * 3 + 2])};
+        palette[entry] = (std::uint32_t{ExpandComponent(dac[entry * 3])} << 16) |
+                         (std::uint32_t{ExpandComponent(dac[entry * 3 + 1])} << 8) |
+                         std::uint32_t{ExpandComponent(dac[entry * 3 + 2])};
     }
     return palette;
 }
