@@ -3,9 +3,9 @@
 # only through the ports in port/. Fails, naming each offending line, when a core file
 # includes a host, SDL or a system header, touches the file system itself, includes a layer
 # above its own, or when anything but the sound kit's decoder sees libopenmpt. Keeps the
-# hosts' rooms apart the same way: the portable presentation stays portable, only the window
-# and the sound output see SDL, only video export sees FFmpeg, and the browser build takes
-# nothing of the desktop's.
+# hosts' rooms apart the same way: the portable presentation and the director's pictures stay
+# portable, only the window and the sound output see SDL, only video export sees FFmpeg, and
+# the browser build takes nothing of the desktop's.
 # usage: CheckLayers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -41,13 +41,17 @@ rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
 
-rooms="present headless desktop recording export audio window"
+rooms="present director headless desktop recording export audio window"
 room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
 rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
-rule "host/present" "$(room_include headless desktop recording export audio window)" \
+rule "host/present" "$(room_include director headless desktop recording export audio window)" \
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the portable presentation includes a system header or libpng"
+rule "host/director" "$(room_include headless desktop recording export audio window)" \
+  "the director's pictures include a host other than the portable presentation"
+rule "host/director" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
+  "the director's pictures include a system header or libpng"
 rule "host/headless" "$(room_include desktop recording export audio window)" "the headless host includes a desktop host"
 rule "host/desktop" "$(room_include recording export audio window)" "the desktop's files include the window, its sound or video export"
 rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
