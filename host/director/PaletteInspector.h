@@ -3,7 +3,7 @@
 // The palette inspector: the DAC as a grid of swatches, the entries the last retrace changed
 // marked, the entry under the pointer outlined and told in numbers, and the DAC's recent
 // history as a strip, in which cycling shows as diagonal bands and fades as gradients. See
-// InspectorLayout.h for where each part goes.
+// InspectorLayout.h for where each of them goes.
 
 #include <optional>
 

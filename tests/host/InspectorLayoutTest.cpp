@@ -1,5 +1,5 @@
 // The inspector's layout is one layout at every scale, each unit `scale` pixels, so the 8 x 8
-// font stays sharp; its parts lie inside the panel and apart, the grid a square of 16 x 16
+// font stays sharp; its areas lie inside the panel and apart, the grid a square of 16 x 16
 // cells, the strip one unit a retrace across and one an entry down.
 
 #include "host/director/InspectorLayout.h"
@@ -26,7 +26,7 @@ bool Apart(const PictureRect& a, const PictureRect& b) {
     return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
 }
 
-TEST(InspectorLayout, OneLayoutAtEveryScaleItsPartsInsideAndApart) {
+TEST(InspectorLayout, OneLayoutAtEveryScaleItsAreasInsideAndApart) {
     // 210 retraces make 3 s; 10 make a strip narrower than its caption.
     for (const std::size_t capacity : {std::size_t{210}, std::size_t{10}}) {
         const InspectorLayout unit = LayOutInspector(1, capacity);
@@ -46,7 +46,7 @@ TEST(InspectorLayout, OneLayoutAtEveryScaleItsPartsInsideAndApart) {
             EXPECT_EQ(GridCell(layout, 255),
                       (PictureRect{layout.grid.x + 240 * scale, layout.grid.y + 240 * scale, 16 * scale, 16 * scale}));
 
-            for (const PictureRect& part : {layout.grid, layout.strip, layout.text}) EXPECT_TRUE(Inside(part, layout));
+            for (const PictureRect& area : {layout.grid, layout.strip, layout.text}) EXPECT_TRUE(Inside(area, layout));
             EXPECT_TRUE(Apart(layout.grid, layout.strip));
             EXPECT_TRUE(Apart(layout.grid, layout.text));
             EXPECT_TRUE(Apart(layout.strip, layout.text));
