@@ -3,9 +3,9 @@
 # only through the ports in port/. Fails, naming each offending line, when a core file
 # includes a host, SDL or a system header, touches the file system itself, includes a layer
 # above its own, or when anything but the sound kit's decoder sees libopenmpt. Keeps the
-# hosts' rooms apart the same way: the portable presentation stays portable, only the window
-# and the sound output see SDL, only video export sees FFmpeg, and the browser build takes
-# nothing of the desktop's.
+# hosts' rooms apart the same way: the portable presentation and the director's pictures stay
+# portable, only the window and the sound output see SDL, only video export sees FFmpeg, and
+# the browser build takes nothing of the desktop's.
 # usage: CheckLayers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -48,11 +48,14 @@ rule "host/present" "$(room_include headless director desktop recording export a
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the portable presentation includes a system header or libpng"
-rule "host/headless" "$(room_include director desktop recording export audio window)" "the headless host includes a desktop host or the director's cut"
-rule "host/director" "$(room_include desktop recording export audio window)" "the director's cut includes a desktop host"
+rule "host/headless" "$(room_include director desktop recording export audio window)" \
+  "the headless host includes a desktop host or the director's cut"
+rule "host/director" "$(room_include desktop recording export audio window)" \
+  "the director's cut includes a host other than the portable presentation and the headless host"
 rule "host/director" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the director's cut includes a system header or libpng"
-rule "host/desktop" "$(room_include director recording export audio window)" "the desktop's files include the window, its sound, video export or the director's cut"
+rule "host/desktop" "$(room_include director recording export audio window)" \
+  "the desktop's files include the window, its sound, video export or the director's cut"
 rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
 rule "host/export" "$(room_include audio window)" "video export includes the window or its sound"
 rule "host/audio" "$(room_include export window)" "the sound output includes the window or video export"
