@@ -187,6 +187,65 @@ TEST_F(RecorderTest, TheSameKeysGiveTheSameFrames) {
     EXPECT_EQ(one, Slurp(In("two.txt")));
 }
 
+// The 16-bit samples of a WAV file as this recorder writes it, and its rate.
+struct WavSound {
+    int rate = 0;
+    int channels = 0;
+    std::string samples;  // the data's bytes
+};
+
+WavSound ReadWav(const std::string& path) {
+    const std::string file = Slurp(path);
+    constexpr std::size_t kHeaderBytes = 44;
+    if (file.size() < kHeaderBytes) throw std::runtime_error(path + " is no WAV file");
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(file[at]); };
+    return {byte(24) | byte(25) << 8 | byte(26) << 16, byte(22), file.substr(kHeaderBytes)};
+}
+
+// A run from a late retrace writes what a whole run writes from there: the same frames, the
+// same sound to the sample, and the trace from there on.
+TEST_F(RecorderTest, FromBeginsTheOutputsWhereAWholeRunHasThem) {
+    constexpr int kFrom = 5966;
+    constexpr int kUntil = 6100;
+    for (const std::string key : {"0", "1", "5"}) {
+        const std::string keys = "--keys " + key + " --until " + std::to_string(kUntil);
+        ASSERT_EQ(Record(keys + " --hashes whole.txt --wav whole.wav").status, 0) << key;
+        const Outcome part =
+            Record(keys + " --from " + std::to_string(kFrom) + " --hashes part.txt --wav part.wav --trace part.jsonl");
+        ASSERT_EQ(part.status, 0) << key << part.err;
+        EXPECT_EQ(part.out, "retraces: " + std::to_string(kUntil) + " exit: 0\n");
+
+        const auto whole = Lines(Slurp(In("whole.txt")));
+        EXPECT_EQ(Lines(Slurp(In("part.txt"))), std::vector<std::string>(whole.begin() + kFrom, whole.end())) << key;
+
+        const WavSound wholeSound = ReadWav(In("whole.wav"));
+        const WavSound partSound = ReadWav(In("part.wav"));
+        ASSERT_EQ(partSound.rate, wholeSound.rate) << key;
+        const std::size_t firstByte =
+            static_cast<std::size_t>(std::int64_t{kFrom} * wholeSound.rate / 70) * 2 * wholeSound.channels;
+        EXPECT_TRUE(partSound.samples == wholeSound.samples.substr(firstByte)) << key;
+
+        const std::vector<Event> trace = ReadTrace(In("part.jsonl"));
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.front().retrace, kFrom) << key;
+    }
+}
+
+TEST_F(RecorderTest, ScenesAreListedAndNamedForTheRunsKeys) {
+    const Outcome list = Record("--keys 1 --scenes");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("chomper       5966    7660  1:25.23  1:49.43  Chomping disc\n"), std::string::npos)
+        << list.out;
+    EXPECT_EQ(Lines(list.out).size(), 13u) << list.out;
+
+    // One scene alone, as a user would export it.
+    ASSERT_EQ(Record("--keys 1 --from chomper --until chomper --hashes chomper.txt").status, 0);
+    const auto hashes = Lines(Slurp(In("chomper.txt")));
+    ASSERT_EQ(hashes.size(), 7660u - 5966u + 1u);
+    EXPECT_EQ(hashes.front().substr(0, 5), "5966 ");
+    EXPECT_EQ(hashes.back().substr(0, 5), "7660 ");
+}
+
 TEST_F(RecorderTest, HowARunEnds) {
     struct Case {
         std::string arguments;
@@ -217,6 +276,16 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys 0 --until 100 --dump 101:late.zvd", 1, "retraces: 100 exit: 0\n",
          "--dump 101:late.zvd was not written"},
         {"--keys x --shot 4000:late.png", 1, "retraces: 3795 exit: 3\n", "was not written"},
+        // --from and --until take a retrace, a time or a scene's name, found with the run's keys.
+        {"--keys 1 --until 1:25.23", 0, "retraces: 5966 exit: 0\n", ""},
+        {"--keys 1 --until Chomper", 0, "retraces: 7660 exit: 0\n", ""},
+        {"--keys 1 --from chomper --until 6000", 0, "retraces: 6000 exit: 0\n", ""},
+        {"--keys 1 --from nowhere", 2, "", "no scene called 'nowhere' with these keys; it plays warning, reveal"},
+        {"--keys x --from chomper", 2, "", "it plays warning, setup; try --help"},
+        {"--keys 1 --until 2:61", 2, "", "--until: '2:61' is not a time"},
+        {"--keys 0 --from 100 --until 50", 2, "", "--from 100 is after --until 50"},
+        {"--keys 0 --from 100 --until 200 --shot 50:early.png", 2, "", "--shot 50 is before --from 100"},
+        {"--keys 0 --scenes --hashes scenes.txt", 2, "", "--scenes records nothing"},
     };
     for (const Case& c : cases) {
         const Outcome run = Record(c.arguments);

@@ -107,6 +107,21 @@ TEST_F(VideoExportTest, TheVideoIsTheRunFrameForFrameWithItsMusic) {
     EXPECT_GT(compared, 40);
 }
 
+// One scene, as a user exports it: the video begins at --from, its sound with it.
+TEST_F(VideoExportTest, AVideoFromALateRetraceBeginsThere) {
+    std::string err;
+    ASSERT_EQ(
+        Record("--keys 1 --from 5966 --until 6040 --video disc.mkv --lossless --size 320x200 --shot 5970:shot.png",
+               err),
+        0)
+        << err;
+    const testing::VideoFacts facts = testing::ReadVideoFacts(In("disc.mkv"));
+    EXPECT_EQ(facts.video.packets, 6040 - 5966 + 1);
+    ASSERT_TRUE(facts.hasSound);
+    EXPECT_NEAR(facts.sound.end, (6040 - 5966 + 1) / 70.0, 0.05);
+    EXPECT_EQ(testing::DecodePicture(In("disc.mkv"), 4).pixels, testing::DecodePicture(In("shot.png"), 0).pixels);
+}
+
 TEST_F(VideoExportTest, LosslessIsExactToThePixel) {
     std::string err;
     ASSERT_EQ(Record("--keys 1 --until 200 --video show.mkv --lossless --size 640x400 --shot 150:shot.png", err), 0)
