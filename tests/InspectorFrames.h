@@ -2,8 +2,10 @@
 
 // Frames for the suites of the director's pictures, and the means to read those pictures back.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -45,6 +47,16 @@ inline int DistinctDacEntryAt(const RgbImage& image, int x, int y) {
 inline std::uint32_t PixelAt(const RgbImage& image, int x, int y) {
     const std::uint8_t* rgb = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 3)];
     return std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
+// The largest difference of one of two 0x00RRGGBB colours' channels.
+inline int ChannelDistance(std::uint32_t a, std::uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        largest =
+            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return largest;
 }
 
 }  // namespace zavro::testing

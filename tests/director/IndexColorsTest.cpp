@@ -13,15 +13,7 @@
 namespace zavro {
 namespace {
 
-// The largest difference of one of the two colours' channels.
-int ChannelDistance(std::uint32_t a, std::uint32_t b) {
-    int largest = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        largest =
-            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return largest;
-}
+using testing::ChannelDistance;
 
 TEST(IndexColors, IndexZeroIsBlackAndNeighboursDifferClearly) {
     const ColorTable& colors = IndexColors();

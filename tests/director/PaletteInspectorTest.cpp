@@ -18,21 +18,14 @@
 namespace zavro {
 namespace {
 
+using testing::ChannelDistance;
+
 using testing::PixelAt;
 
 std::uint32_t Expanded(const DacColors& dac, int entry) {
     const auto at = static_cast<std::size_t>(entry * 3);
     return std::uint32_t{ExpandComponent(dac[at])} << 16 | std::uint32_t{ExpandComponent(dac[at + 1])} << 8 |
            ExpandComponent(dac[at + 2]);
-}
-
-int ChannelDistance(std::uint32_t a, std::uint32_t b) {
-    int largest = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        largest =
-            std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return largest;
 }
 
 PictureRect Centre(const PictureRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2, 1, 1}; }
