@@ -95,6 +95,11 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     // An output asked for and never written is an error, so a script that checks the status
     // notices.
     bool missed = false;
+    if (lastRetrace < First()) {
+        errors << "zavro-record: the show ended at retrace " << lastRetrace << ", before --from " << First()
+               << ", so nothing was recorded\n";
+        missed = true;
+    }
     for (const auto& [option, requests] :
          {std::pair{"--shot", &options_.shots}, std::pair{"--dump", &options_.dumps}}) {
         for (auto request = requests->upper_bound(lastRetrace); request != requests->end(); ++request) {

@@ -27,7 +27,8 @@ DataInMemory::DataInMemory(DataFolder& folder) : folder_(folder) {
 }
 
 bool DataInMemory::Holds(std::string_view name) const {
-    return std::ranges::any_of(held_, [name](const std::string& held) { return SameNameIgnoringCase(held, name); });
+    return std::any_of(held_.begin(), held_.end(),
+                       [name](const std::string& held) { return SameNameIgnoringCase(held, name); });
 }
 
 DataFileOpening DataInMemory::Open(std::string_view name) {

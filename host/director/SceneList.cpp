@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 
 namespace zavro {
 namespace {
@@ -32,13 +33,14 @@ constexpr std::array kSceneNames{
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
 
 const SceneNames* NamesOfRoutine(std::string_view routine) {
-    const auto found = std::ranges::find(kSceneNames, routine, &SceneNames::routine);
+    const auto found = std::find_if(kSceneNames.begin(), kSceneNames.end(),
+                                    [routine](const SceneNames& names) { return names.routine == routine; });
     return found != kSceneNames.end() ? &*found : nullptr;
 }
 
@@ -65,24 +67,17 @@ std::vector<SceneSpan> ListScenes(const std::function<void(Host&)>& show, DataFo
 const SceneSpan* FindScene(const std::vector<SceneSpan>& scenes, std::string_view name) {
     for (const SceneNames& names : kSceneNames) {
         if (!SameLetters(name, names.name) && !SameLetters(name, names.routine)) continue;
-        const auto found = std::ranges::find(scenes, names.name, &SceneSpan::name);
+        const auto found = std::find_if(scenes.begin(), scenes.end(),
+                                        [&names](const SceneSpan& scene) { return scene.name == names.name; });
         return found != scenes.end() ? &*found : nullptr;
     }
     return nullptr;
 }
 
 const SceneSpan* SceneAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace) {
-    const auto after = std::ranges::upper_bound(scenes, retrace, {}, &SceneSpan::first);
+    const auto after = std::upper_bound(scenes.begin(), scenes.end(), retrace,
+                                        [](std::int64_t at, const SceneSpan& scene) { return at < scene.first; });
     return after != scenes.begin() ? &*std::prev(after) : nullptr;
-}
-
-std::string KnownSceneNames() {
-    std::string list;
-    for (const SceneNames& names : kSceneNames) {
-        if (!list.empty()) list += ", ";
-        list += names.name;
-    }
-    return list;
 }
 
 }  // namespace zavro

@@ -34,7 +34,4 @@ const SceneSpan* FindScene(const std::vector<SceneSpan>& scenes, std::string_vie
 // The scene showing at `retrace`: the last that began at or before it.
 const SceneSpan* SceneAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace);
 
-// Every scene's name that users may write, for a message that lists them.
-std::string KnownSceneNames();
-
 }  // namespace zavro

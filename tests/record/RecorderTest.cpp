@@ -286,6 +286,8 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys 0 --from 100 --until 50", 2, "", "--from 100 is after --until 50"},
         {"--keys 0 --from 100 --until 200 --shot 50:early.png", 2, "", "--shot 50 is before --from 100"},
         {"--keys 0 --scenes --hashes scenes.txt", 2, "", "--scenes records nothing"},
+        {"--keys x --from 5000 --hashes late.txt", 1, "retraces: 3795 exit: 3\n",
+         "the show ended at retrace 3795, before --from 5000, so nothing was recorded"},
     };
     for (const Case& c : cases) {
         const Outcome run = Record(c.arguments);
