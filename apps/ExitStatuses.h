@@ -38,7 +38,7 @@ inline constexpr ExitStatus kRecordExitStatuses[] = {
     {"0", "The show came to its end, or to the retrace given with --until."},
     {"1",
      "An error kept the program from running or from writing its output, or the run ended before the retrace of "
-     "a --shot or --dump."},
+     "a --shot, a --dump or --from."},
     {"2", kWrongCommandLine},
     {"3",
      "The show waits for a key with none left, and no --until was given (with --until N the run goes on to "
