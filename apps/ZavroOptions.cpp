@@ -34,6 +34,8 @@ constexpr const char* kFooter =
     "  Right, Left         one frame forward or back while paused, 5 seconds while playing\n"
     "  Page Down, Page Up  the next scene's start, the previous one's\n"
     "  Home                the show's start\n"
+    "  X                   the index view: each colour index in a false colour of its own,\n"
+    "                      whatever the DAC holds; X again for the DAC's colours\n"
     "WHEN is a retrace (9000), a show time (2:08.57) or a scene's name (as zavro-record\n"
     "--scenes lists them).\n";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "host/director/IndexColors.h"
 #include "host/director/ShowTime.h"
 
 namespace zavro {
@@ -24,6 +25,7 @@ DirectorCommand DirectorCommandFor(const KeyPress& press) {
         case SDLK_PAGEDOWN: return DirectorCommand::NextScene;
         case SDLK_PAGEUP: return DirectorCommand::PreviousScene;
         case SDLK_HOME: return DirectorCommand::ToStart;
+        case SDLK_x: return press.repeat ? DirectorCommand::None : DirectorCommand::ToggleIndexView;
         default: return DirectorCommand::None;
     }
 }
@@ -44,6 +46,7 @@ std::int64_t DirectorControls::TargetOf(DirectorCommand command, std::int64_t po
         }
         case DirectorCommand::ToStart: return 0;
         case DirectorCommand::PlayPause:
+        case DirectorCommand::ToggleIndexView:
         case DirectorCommand::None: return position;
     }
     return position;
@@ -52,6 +55,11 @@ std::int64_t DirectorControls::TargetOf(DirectorCommand command, std::int64_t po
 void DirectorControls::Carry(DirectorCommand command, WindowScreen& screen, const Frame* shown) {
     if (command == DirectorCommand::PlayPause) {
         commands_.Carry(WindowCommand::TogglePause, screen, shown);
+        return;
+    }
+    if (command == DirectorCommand::ToggleIndexView) {
+        indexView_ = !indexView_;
+        screen.UseColors(indexView_ ? &IndexColors() : nullptr);
         return;
     }
     const std::int64_t position = Position();

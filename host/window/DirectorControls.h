@@ -17,11 +17,12 @@
 
 namespace zavro {
 
-enum class DirectorCommand { None, PlayPause, Forward, Back, NextScene, PreviousScene, ToStart };
+enum class DirectorCommand { None, PlayPause, Forward, Back, NextScene, PreviousScene, ToStart, ToggleIndexView };
 
 // Space plays and pauses; Right and Left move a frame while paused, five seconds while
 // playing; Page Down and Page Up go to the next scene's start and the previous one's; Home to
-// the show's start. In the director's cut these keys are not the show's.
+// the show's start; X shows the picture in the index view's false colours, or again in the
+// DAC's. In the director's cut these keys are not the show's.
 DirectorCommand DirectorCommandFor(const KeyPress& press);
 
 class DirectorControls {
@@ -51,6 +52,7 @@ private:
     // The retrace last sought, which the show is on its way to until a replay to it shows a
     // frame.
     std::optional<std::int64_t> sought_;
+    bool indexView_ = false;
 };
 
 }  // namespace zavro

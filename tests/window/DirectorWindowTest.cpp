@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/Program.h"
+#include "host/director/IndexColors.h"
 #include "host/director/SceneList.h"
 #include "host/director/ShowTime.h"
 #include "host/headless/HeadlessHost.h"
@@ -59,11 +60,15 @@ std::string TitleAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace, 
            std::to_string(retrace) + ")" + (paused ? ", paused" : "");
 }
 
-// The window's pixels where the picture of `frame` goes, painted as the window paints it.
-std::vector<std::uint32_t> PaintedAsTheWindowDoes(const Frame& frame, PictureRect& area) {
+// The window's pixels where the picture of `frame` goes, painted as the window paints it, in
+// `colors` or the DAC's.
+std::vector<std::uint32_t> PaintedAsTheWindowDoes(const Frame& frame, PictureRect& area,
+                                                  const ColorTable* colors = nullptr) {
     area = FitPicture(320, 200, kWindowWidth, kWindowHeight, Scaling::Sharp).area;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width * area.height));
-    PicturePainter().Paint(frame, true, area.width, area.height, pixels.data(), area.width);
+    PicturePainter painter;
+    painter.UseColors(colors);
+    painter.Paint(frame, true, area.width, area.height, pixels.data(), area.width);
     return pixels;
 }
 
@@ -143,7 +148,8 @@ protected:
 TEST_F(DirectorWindowTest, HeldAtARetraceTheWindowShowsExactlyThatFrameAgainAfterSeekingAway) {
     const std::vector<SceneSpan> scenes = Scenes();
     PictureRect area;
-    const std::vector<std::uint32_t> expected = PaintedAsTheWindowDoes(HeadlessFrameAt(kStart), area);
+    const Frame frame = HeadlessFrameAt(kStart);
+    const std::vector<std::uint32_t> expected = PaintedAsTheWindowDoes(frame, area);
     Window window = AwaitTitle(TitleAt(scenes, kStart, true));
     EXPECT_EQ(AwaitPicture(window, expected, area), expected);
     // A frame back, replayed from the start, then a frame forward, replayed again.
@@ -153,6 +159,13 @@ TEST_F(DirectorWindowTest, HeldAtARetraceTheWindowShowsExactlyThatFrameAgainAfte
     EXPECT_EQ(AwaitPicture(window, before, area), before);
     connection_->TypeKey(window, XK_Right);
     window = AwaitTitle(TitleAt(scenes, kStart, true));
+    EXPECT_EQ(AwaitPicture(window, expected, area), expected);
+    // X shows the same frame in the index view's colours, and again in the DAC's.
+    const std::vector<std::uint32_t> indexView = PaintedAsTheWindowDoes(frame, area, &IndexColors());
+    ASSERT_NE(indexView, expected);
+    connection_->TypeKey(window, XK_x);
+    EXPECT_EQ(AwaitPicture(window, indexView, area), indexView);
+    connection_->TypeKey(window, XK_x);
     EXPECT_EQ(AwaitPicture(window, expected, area), expected);
 }
 
