@@ -45,15 +45,16 @@ void RunShow(zavro::Host& host) { zavro::RunProgram(host); }
 void PrepareDirectorCut(zavro::DirectorCut& cut, const std::optional<zavro::ShowMoment>& at, zavro::DataFolder& data) {
     cut.scenes = zavro::ListScenes(RunShow, data, {{cut.titleKey, std::nullopt}});
     cut.startTime = zavro::HundredthsSinceMidnightAt(std::chrono::system_clock::now());
-    if (!at) {
-        cut.at = cut.scenes.empty() ? 0 : cut.scenes.front().first;
-    } else if (at->retrace) {
+    if (!at) return;
+    if (at->retrace) {
         cut.at = *at->retrace;
     } else if (const zavro::SceneSpan* scene = zavro::FindScene(cut.scenes, *at->scene)) {
         cut.at = scene->first;
     } else {
+        std::string names;
+        for (const zavro::SceneSpan& shown : cut.scenes) names += (names.empty() ? "" : ", ") + shown.name;
         throw std::invalid_argument("--at: the show plays no scene called '" + *at->scene + "' with key " +
-                                    cut.titleKey + "; its scenes are " + zavro::KnownSceneNames());
+                                    cut.titleKey + "; it plays " + (names.empty() ? "none" : names));
     }
 }
 
@@ -88,7 +89,10 @@ int main(int argc, char** argv) {
                 showEndedByItself = result.hostStopReason.empty();
                 return result.exitCode;
             });
-            if (showEndedByItself && host.FinalDisplay() != nullptr) finalDisplay = *host.FinalDisplay();
+            // The director's cut ends only when the user ends it, wherever the show stands.
+            if (showEndedByItself && !options.window.director && host.FinalDisplay() != nullptr) {
+                finalDisplay = *host.FinalDisplay();
+            }
             if (options.verbose) ReportFirstFrame(mainBegan, host.FirstFrameShownAt());
         }
         // The window is gone; a closing text stays readable in the terminal, as it stayed on

@@ -139,8 +139,7 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
                      "and scene by scene (keys below); --sound chooses the title menu's key, 1 by default");
     app.add_option_function<std::string>(
            "--at", [&options](const std::string& text) { options.directorAt = ParseShowMoment(text, "--at"); },
-           "with --director: start at WHEN, a retrace, a time or a scene (by default the first "
-           "scene after the title screen)")
+           "with --director: start at WHEN, a retrace, a time or a scene (by default retrace 0)")
         ->type_name("WHEN")
         ->needs(directorOption);
     app.add_flag("--verbose", options.verbose,
