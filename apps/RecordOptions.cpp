@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -12,7 +10,7 @@
 #include "apps/ExitStatuses.h"
 #include "apps/PixelSizeText.h"
 #include "apps/RecordOutputs.h"
-#include "host/director/ShowTime.h"
+#include "host/director/ShowMoment.h"
 #include "host/export/VideoWriter.h"
 #include "host/present/PcKeys.h"
 
@@ -22,40 +20,12 @@ static_assert(kLatestRetrace == 6048000, "the help text names the latest retrace
 
 namespace {
 
-std::int64_t ParseRetrace(const std::string& text, const std::string& what) {
-    std::int64_t value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0) {
-        throw std::invalid_argument(what + ": '" + text + "' is not a retrace number");
-    }
-    if (value > kLatestRetrace) {
-        throw std::invalid_argument(what + ": retrace " + text + " is past the limit of " +
-                                    std::to_string(kLatestRetrace) + " retraces, a day of show time");
-    }
-    return value;
-}
-
 // WHEN of --from and --until: a retrace, a time or a scene's name.
 void ParseMoment(const std::string& text, const std::string& option, std::optional<std::int64_t>& retrace,
                  std::optional<std::string>& scene) {
-    retrace.reset();
-    scene.reset();
-    if (!text.empty() &&
-        std::ranges::all_of(text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
-        scene = text;
-        return;
-    }
-    if (text.find(':') == std::string::npos) {
-        retrace = ParseRetrace(text, option);
-        return;
-    }
-    const auto time = ParseShowTime(text);
-    if (!time) throw std::invalid_argument(option + ": '" + text + "' is not a time such as 2:08.57");
-    if (*time > kLatestRetrace) {
-        throw std::invalid_argument(option + ": " + text + " is past the limit of " + std::to_string(kLatestRetrace) +
-                                    " retraces, a day of show time");
-    }
-    retrace = *time;
+    ShowMoment moment = ParseShowMoment(text, option);
+    retrace = moment.retrace;
+    scene = std::move(moment.scene);
 }
 
 std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text, const std::string& option) {
@@ -63,7 +33,7 @@ std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text
     if (colon == std::string::npos || colon + 1 == text.size()) {
         throw std::invalid_argument(option + " takes N:FILE, not '" + text + "'");
     }
-    return {ParseRetrace(text.substr(0, colon), option), text.substr(colon + 1)};
+    return {ParseRetraceNumber(text.substr(0, colon), option), text.substr(colon + 1)};
 }
 
 }  // namespace
@@ -103,7 +73,7 @@ std::vector<ScriptedKey> ParseKeyList(const std::string& list) {
         if (at == std::string::npos || at == 0) {
             keys.push_back({KeyFromName(item), std::nullopt});
         } else {
-            keys.push_back({KeyFromName(item.substr(0, at)), ParseRetrace(item.substr(at + 1), "--keys")});
+            keys.push_back({KeyFromName(item.substr(0, at)), ParseRetraceNumber(item.substr(at + 1), "--keys")});
         }
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/director/ShowMoment.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace CLI {
@@ -16,11 +17,6 @@ class App;
 namespace zavro {
 
 struct VideoSettings;
-
-// The latest retrace a command line may name: a day of show time. A run is bounded by what
-// it asks for, so a key or a stop at a retrace no run reaches is refused rather than played
-// towards for ever.
-inline constexpr std::int64_t kLatestRetrace = 24 * 60 * 60 * kRetracesPerSecond;
 
 struct RecordOptions {
     std::vector<ScriptedKey> keys;

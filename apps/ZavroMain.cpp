@@ -15,7 +15,10 @@
 #include "host/desktop/DataLocation.h"
 #include "host/desktop/NfoText.h"
 #include "host/desktop/PosixDataFolder.h"
+#include "host/director/DataInMemory.h"
+#include "host/director/SceneList.h"
 #include "host/present/TextScreenText.h"
+#include "host/present/TimeOfDay.h"
 #include "host/window/WindowHost.h"
 
 namespace {
@@ -34,6 +37,27 @@ void ReportFirstFrame(std::chrono::steady_clock::time_point mainBegan,
               << " ms after the program's main began (monotonic clock " << std::setprecision(6) << clock << " s)\n";
 }
 
+void RunShow(zavro::Host& host) { zavro::RunProgram(host); }
+
+// The director's cut from the data in `data`: its scenes, where it starts, and the time of
+// day it keeps for every replay. Throws std::invalid_argument for a scene --at names that the
+// show does not play with the cut's title key.
+void PrepareDirectorCut(zavro::DirectorCut& cut, const std::optional<zavro::ShowMoment>& at, zavro::DataFolder& data) {
+    cut.scenes = zavro::ListScenes(RunShow, data, {{cut.titleKey, std::nullopt}});
+    cut.startTime = zavro::HundredthsSinceMidnightAt(std::chrono::system_clock::now());
+    if (!at) return;
+    if (at->retrace) {
+        cut.at = *at->retrace;
+    } else if (const zavro::SceneSpan* scene = zavro::FindScene(cut.scenes, *at->scene)) {
+        cut.at = scene->first;
+    } else {
+        std::string names;
+        for (const zavro::SceneSpan& shown : cut.scenes) names += (names.empty() ? "" : ", ") + shown.name;
+        throw std::invalid_argument("--at: the show plays no scene called '" + *at->scene + "' with key " +
+                                    cut.titleKey + "; it plays " + (names.empty() ? "none" : names));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +71,12 @@ int main(int argc, char** argv) {
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
         if (!location.notice.empty()) std::cerr << "zavro: " << location.notice << '\n';
-        zavro::PosixDataFolder data(location.folder);
+        zavro::PosixDataFolder folder(location.folder);
+        // The director's cut replays the show for every seek, from data held in memory.
+        std::optional<zavro::DataInMemory> inMemory;
+        if (options.window.director) inMemory.emplace(folder);
+        zavro::DataFolder& data = inMemory ? static_cast<zavro::DataFolder&>(*inMemory) : folder;
+        if (options.window.director) PrepareDirectorCut(*options.window.director, options.directorAt, data);
 
         bool showEndedByItself = false;
         std::optional<zavro::Frame> finalDisplay;
@@ -60,7 +89,10 @@ int main(int argc, char** argv) {
                 showEndedByItself = result.hostStopReason.empty();
                 return result.exitCode;
             });
-            if (showEndedByItself && host.FinalDisplay() != nullptr) finalDisplay = *host.FinalDisplay();
+            // The director's cut ends only when the user ends it, wherever the show stands.
+            if (showEndedByItself && !options.window.director && host.FinalDisplay() != nullptr) {
+                finalDisplay = *host.FinalDisplay();
+            }
             if (options.verbose) ReportFirstFrame(mainBegan, host.FirstFrameShownAt());
         }
         // The window is gone; a closing text stays readable in the terminal, as it stayed on

@@ -26,7 +26,18 @@ constexpr const char* kFooter =
     "  F9                  start recording a video of what plays (MP4, 1600x1200, with\n"
     "                      its sound) in your pictures folder; F9 again stops and saves\n"
     "  Ctrl+C              end the program (as does Ctrl+C in the terminal)\n"
-    "Closing the window ends the program as well.\n";
+    "Closing the window ends the program as well.\n"
+    "\n"
+    "With --director, the show starts paused and these keys move through it (the show\n"
+    "itself is given no key):\n"
+    "  Space               play or pause\n"
+    "  Right, Left         one frame forward or back while paused, 5 seconds while playing\n"
+    "  Page Down, Page Up  the next scene's start, the previous one's\n"
+    "  Home                the show's start\n"
+    "  X                   the index view: each colour index in a false colour of its own,\n"
+    "                      whatever the DAC holds; X again for the DAC's colours\n"
+    "WHEN is a retrace (9000), a show time (2:08.57) or a scene's name (as zavro-record\n"
+    "--scenes lists them).\n";
 
 // The largest window side we offer: beyond it, window systems refuse or clip.
 constexpr int kLargestWindowSide = 16384;
@@ -121,6 +132,16 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
             ->type_name("sharp|integer|nearest")
             // Without a description of its own, the check would add its set to the name above.
             ->check(CLI::IsMember({"sharp", "integer", "nearest"}).description(""));
+    bool director = false;
+    CLI::Option* directorOption =
+        app.add_flag("--director", director,
+                     "the director's cut: the show paused at any moment, played on, stepped frame by frame "
+                     "and scene by scene (keys below); --sound chooses the title menu's key, 1 by default");
+    app.add_option_function<std::string>(
+           "--at", [&options](const std::string& text) { options.directorAt = ParseShowMoment(text, "--at"); },
+           "with --director: start at WHEN, a retrace, a time or a scene (by default retrace 0)")
+        ->type_name("WHEN")
+        ->needs(directorOption);
     app.add_flag("--verbose", options.verbose,
                  "say on standard error the sound device's rate, buffer and latency, and at the end how "
                  "closely the sound kept to the show's clock, and when the first frame was shown");
@@ -130,7 +151,12 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
     if (dataOption->count() > 0) options.dataFolder = dataFolder;
     if (windowOption->count() > 0) options.window.windowSize = ParseWindowSize(windowSize);
     if (scalingOption->count() > 0) options.window.scaling = *ScalingNamed(scaling);
-    if (soundOption->count() > 0) options.window.keysPressedEarly.push_back(soundAnswer);
+    if (director) {
+        options.window.director.emplace();
+        if (soundOption->count() > 0) options.window.director->titleKey = soundAnswer;
+    } else if (soundOption->count() > 0) {
+        options.window.keysPressedEarly.push_back(soundAnswer);
+    }
     return options;
 }
 

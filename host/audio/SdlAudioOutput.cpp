@@ -122,6 +122,13 @@ void SdlAudioOutput::AdvanceTo(std::int64_t retrace) {
     });
 }
 
+void SdlAudioOutput::SkipTo(std::int64_t retrace) {
+    if (retrace <= retrace_) return;
+    retrace_ = retrace;
+    const std::lock_guard lock(mutex_);
+    if (running_) render_.RenderTo(retrace, nullptr);
+}
+
 bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {
     const std::lock_guard lock(mutex_);
     if (device_ == 0 || removed != device_) return false;

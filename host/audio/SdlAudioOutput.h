@@ -42,6 +42,11 @@ public:
     // The show has reached the start of `retrace`: renders the sound due by then, on the
     // calling thread, for the device to play. Cheap when the retrace is not new.
     void AdvanceTo(std::int64_t retrace);
+    // The same for sound that goes unheard, as in a replay to a later retrace: the source skips
+    // the frames due by then instead of rendering them.
+    void SkipTo(std::int64_t retrace);
+    // A new run of the show starts at retrace 0, its sound stopped; on the show thread.
+    void Rewind() { retrace_ = 0; }
 
     // From any thread: a paused device asks for nothing, so the queue keeps what the show
     // rendered up to the pause and plays on from there when it resumes.

@@ -77,6 +77,11 @@ bool WindowAudio::ToggleMute() {
     return muted;
 }
 
+// Unheard, the music moves on all the same, paused or not: a replay passes its time unheard.
+void WindowAudio::Levelled::Skip(std::int64_t frames) {
+    if (music != nullptr) music->Skip(frames);
+}
+
 void WindowAudio::Levelled::Render(std::span<std::int16_t> samples) {
     if (owner_.paused_.load(std::memory_order_relaxed) || music == nullptr) {
         std::fill(samples.begin(), samples.end(), std::int16_t{0});

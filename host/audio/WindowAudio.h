@@ -49,6 +49,7 @@ private:
     public:
         explicit Levelled(WindowAudio& owner) : owner_(owner) {}
         void Render(std::span<std::int16_t> samples) override;
+        void Skip(std::int64_t frames) override;
         AudioSource* music = nullptr;
 
     private:

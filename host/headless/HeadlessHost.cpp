@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/present/TimeOfDay.h"
+
 namespace zavro {
 namespace {
-
-constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 
 // Keys pending before the start come first, then the others in the order of their retrace;
 // two keys for the same retrace keep the order they were given in.
@@ -87,10 +87,7 @@ void HeadlessHost::IdleForKey() {
     AdvanceRetrace();
 }
 
-std::int32_t HeadlessHost::HundredthsSinceMidnight() {
-    const std::int64_t elapsed = retrace_ * 100 / kRetracesPerSecond;
-    return static_cast<std::int32_t>((startTime_ + elapsed) % kHundredthsPerDay);
-}
+std::int32_t HeadlessHost::HundredthsSinceMidnight() { return HundredthsSinceMidnightAtRetrace(startTime_, retrace_); }
 
 void HeadlessHost::Trace(const TraceEvent& event) {
     if (traceObserver_ && Observed()) traceObserver_(retrace_, event);

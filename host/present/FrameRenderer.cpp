@@ -109,6 +109,10 @@ void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels) {
     RenderXrgb(frame, XrgbPalette(frame), pixels);
 }
 
+void RenderFrameXrgb(const Frame& frame, const ColorTable& palette, std::vector<std::uint32_t>& pixels) {
+    RenderXrgb(frame, palette, pixels);
+}
+
 void RenderFrame(const Frame& frame, RgbImage& image) { RenderFrame(frame, XrgbPalette(frame), image); }
 
 void RenderFrame(const Frame& frame, const ColorTable& palette, RgbImage& image) {

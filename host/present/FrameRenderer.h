@@ -41,5 +41,7 @@ void RenderFrame(const Frame& frame, const ColorTable& palette, RgbImage& image)
 
 // Renders as 32-bit 0x00RRGGBB words, the layout window textures take.
 void RenderFrameXrgb(const Frame& frame, std::vector<std::uint32_t>& pixels);
+// The same through `palette` in place of the frame's DAC.
+void RenderFrameXrgb(const Frame& frame, const ColorTable& palette, std::vector<std::uint32_t>& pixels);
 
 }  // namespace zavro

@@ -173,6 +173,10 @@ std::uint32_t* PicturePainter::PaintMixedColumns(const Fetch& fetch, int sourceW
     return out;
 }
 
+ColorTable PicturePainter::PaletteOf(const Frame& frame) const {
+    return colors_ != nullptr ? *colors_ : XrgbPalette(frame);
+}
+
 void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height, std::uint32_t* target,
                            int pitchPixels) {
     const int sourceWidth = RenderedWidth(frame.screen);
@@ -181,13 +185,13 @@ void PicturePainter::Paint(const Frame& frame, bool sharp, int width, int height
     const PixelRows<std::uint32_t> window{target, width, height, pitchPixels};
     const bool coverage = sharp && width >= sourceWidth && height >= sourceHeight;
     if (coverage && frame.screen == Screen::Graphics) {
-        const auto palette = XrgbPalette(frame);
+        const ColorTable palette = PaletteOf(frame);
         const std::uint8_t* indices = frame.videoMemory.data();
         PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
                    window, 0, sourceHeight - 1);
         return;
     }
-    RenderFrameXrgb(frame, rendered_);
+    RenderFrameXrgb(frame, PaletteOf(frame), rendered_);
     if (coverage) {
         const std::uint32_t* pixels = rendered_.data();
         PaintSharp([&](int x, int y) { return pixels[y * sourceWidth + x]; }, sourceWidth, sourceHeight, window, 0,
@@ -207,7 +211,7 @@ std::optional<PicturePainter::WindowRows> PicturePainter::PaintRows(const Frame&
     const int first = std::max(firstRow - 1, 0);
     const int last = std::min(lastRow + 1, sourceHeight - 1);
     if (last < first) return WindowRows{};
-    const auto palette = XrgbPalette(frame);
+    const ColorTable palette = PaletteOf(frame);
     const std::uint8_t* indices = frame.videoMemory.data();
     return PaintSharp([&](int x, int y) { return palette[indices[y * sourceWidth + x]]; }, sourceWidth, sourceHeight,
                       {target, width, height, pitchPixels}, first, last);

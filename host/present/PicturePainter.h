@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/present/PaletteLookup.h"
 #include "host/present/PixelRows.h"
 #include "port/Frame.h"
 
@@ -15,6 +16,10 @@ namespace zavro {
 
 class PicturePainter {
 public:
+    // Paints every entry i in colors[i] in place of what the frame's DAC holds, until called
+    // again; null for the DAC's colours. `colors` must outlive its use.
+    void UseColors(const ColorTable* colors) { colors_ = colors; }
+
     // Paints into `width` x `height` 32-bit 0x00RRGGBB pixels from `target`, `pitchPixels` apart
     // row to row. Sharp: each source pixel covers its share of the target exactly; a window pixel
     // that two source pixels share gets their colours in proportion (at most one per edge). A
@@ -59,6 +64,9 @@ private:
     std::uint32_t* PaintMixedColumns(const Fetch& fetch, int sourceWidth, int width, const std::vector<Span>& rows,
                                      std::uint32_t* out, int pitchPixels, int firstRow, int lastRow);
 
+    ColorTable PaletteOf(const Frame& frame) const;
+
+    const ColorTable* colors_ = nullptr;
     Spans columns_;
     Spans rows_;
     std::vector<std::uint32_t> rowBuffers_;

@@ -1,9 +1,12 @@
 #include "host/present/TimeOfDay.h"
 
+#include "port/Host.h"
+
 namespace zavro {
 namespace {
 
 constexpr std::time_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kHundredthsPerDay = kSecondsPerDay * 100;
 
 }  // namespace
 
@@ -19,6 +22,11 @@ std::int32_t HundredthsSinceMidnightAt(std::chrono::system_clock::time_point now
     const auto hundredths =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
     return static_cast<std::int32_t>(secondsOfDay * 100 + hundredths);
+}
+
+std::int32_t HundredthsSinceMidnightAtRetrace(std::int32_t start, std::int64_t retrace) {
+    const std::int64_t elapsed = retrace * 100 / kRetracesPerSecond;
+    return static_cast<std::int32_t>((start + elapsed) % kHundredthsPerDay);
 }
 
 // localtime_r is POSIX, not standard C++, yet glibc and emscripten's libc both declare it in

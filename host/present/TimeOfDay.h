@@ -18,6 +18,10 @@ using LocalTimeConversion = std::tm* (*)(const std::time_t* seconds, std::tm* lo
 // off than the show ended over it, and UTC's time of day is arithmetic that cannot fail.
 std::int32_t HundredthsSinceMidnightAt(std::chrono::system_clock::time_point now, LocalTimeConversion toLocal);
 
+// The clock's reading at `retrace` on a virtual clock that read `start` at retrace 0: what a
+// host without a real clock gives, so a run reads the same times however fast it goes.
+std::int32_t HundredthsSinceMidnightAtRetrace(std::int32_t start, std::int64_t retrace);
+
 // The same with the system's local time (localtime_r).
 std::int32_t HundredthsSinceMidnightAt(std::chrono::system_clock::time_point now);
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/present/ChangedRows.h"
+#include "host/present/PaletteLookup.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -21,6 +22,9 @@ public:
     // Presents `frame` again, or black before the first frame (null), after the window changed
     // size or was uncovered.
     virtual void PresentAgain(const Frame* frame) = 0;
+    // Paints with `colors` in place of each frame's DAC from now on; null for the DAC's. See
+    // PicturePainter::UseColors.
+    virtual void UseColors(const ColorTable* colors) = 0;
     // The window was uncovered or changed size: what it holds is no base for painting only the
     // rows a frame changed.
     virtual void ForgetPainted() {}

@@ -21,6 +21,7 @@ public:
 
     void PresentNew(const Frame& frame, const std::optional<PictureRows>& changed) override;
     void PresentAgain(const Frame* frame) override;
+    void UseColors(const ColorTable* colors) override { painter_.UseColors(colors); }
 
 private:
     struct TextureDeleter {

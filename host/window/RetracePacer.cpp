@@ -7,6 +7,7 @@ RetracePacer::RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::functio
     : inbox_(inbox), mailbox_(mailbox), frameReady_(std::move(frameReady)) {}
 
 void RetracePacer::ThrowIfStopping() const {
+    if (replaying_ && inbox_.SeekRequested() && !inbox_.StopRequested()) throw HostStop{0, kSeekStopReason};
     if (!inbox_.StopRequested()) return;
     stopThrown_ = true;
     throw HostStop{kInterruptedExitCode, "the user ended the program"};
@@ -18,8 +19,37 @@ void RetracePacer::HoldWhilePaused() {
     ThrowIfStopping();
 }
 
+void RetracePacer::BeginReplay(std::int64_t target) {
+    replaying_ = true;
+    target_ = target;
+    // In this order: the window's thread, seeing the new target, sees no frame of the run before.
+    shown_.store(-1);
+    sharedTarget_.store(target);
+    retrace_ = 0;
+    handedOver_ = -1;
+    gridOrigin_ = 0;
+    grid_ = RetraceGrid(Clock::now());
+}
+
+// Past the target the retraces keep the grid's pace, which starts at the target.
+void RetracePacer::CountRetrace() {
+    ThrowIfStopping();
+    if (retrace_ >= target_) {
+        HandOver();
+        inbox_.SleepUntil(grid_.PointOf(retrace_ + 1 - gridOrigin_), false);
+        ThrowIfStopping();
+        HoldWhilePaused();
+    }
+    ++retrace_;
+    if (retrace_ == target_) {
+        gridOrigin_ = target_;
+        grid_ = RetraceGrid(Clock::now());
+    }
+}
+
 void RetracePacer::HandOver() {
     handedOver_ = retrace_;
+    if (replaying_) shown_.store(retrace_);
     if (display_ == nullptr) return;
     if (retraceObserver_) retraceObserver_(retrace_, *display_);
     // A display that has not changed since the last frame needs neither copying nor showing
@@ -43,6 +73,7 @@ void RetracePacer::CatchUpWithClock() {
 }
 
 void RetracePacer::WaitRetrace() {
+    if (replaying_) return CountRetrace();
     ThrowIfStopping();
     retrace_ = grid_.IndexAt(Clock::now());
     HandOver();
@@ -56,6 +87,7 @@ void RetracePacer::WaitRetrace() {
 }
 
 void RetracePacer::IdleForKey() {
+    if (replaying_) return CountRetrace();
     ThrowIfStopping();
     retrace_ = grid_.IndexAt(Clock::now());
     const std::int64_t next = retrace_ + 1;

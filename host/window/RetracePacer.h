@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,10 +12,18 @@
 
 namespace zavro {
 
+// Why a replay was cut short: the user sought another retrace.
+inline constexpr const char* kSeekStopReason = "the director sought another retrace";
+
 // The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
 // hands snapshots of the display to the presenting thread. Every call throws HostStop once
 // a stop has been requested. While the user pauses, the show is held at its next retrace
 // wait, key poll or clock read, and the grid resumes where it stood.
+//
+// A replay, the director's way to reach any retrace, counts retraces instead of reading them
+// off the clock: one for each wait for a retrace or a key, as on the headless host, so that
+// every replay reaches the same frame at the same retrace. Up to its target it runs unpaced
+// and hands nothing over; a seek requested meanwhile throws HostStop with kSeekStopReason.
 class RetracePacer {
 public:
     using Clock = RetraceGrid::Clock;
@@ -36,10 +45,19 @@ public:
         handedOverChanges_.reset();
     }
 
+    // Starts a replay from retrace 0 to `target`: called on the show thread before each run.
+    void BeginReplay(std::int64_t target);
+    // Whether the current retrace's sound lies before a replay's target, and goes unheard.
+    bool SoundUnheard() const { return replaying_ && retrace_ <= target_; }
+    // The retrace of the frame a replay last handed over, -1 before its target; from any thread.
+    std::int64_t ShownRetrace() const { return shown_.load(); }
+    // The target of the replay under way; from any thread.
+    std::int64_t ReplayTarget() const { return sharedTarget_.load(); }
+
     void WaitRetrace();
     void Progress() {
         ThrowIfStopping();
-        if (++callsSinceClockRead_ < kCallsPerClockRead) return;
+        if (replaying_ || ++callsSinceClockRead_ < kCallsPerClockRead) return;
         CatchUpWithClock();
     }
     void IdleForKey();
@@ -55,6 +73,7 @@ public:
 
 private:
     void CatchUpWithClock();
+    void CountRetrace();
     void HandOver();
     void HoldWhilePaused();
 
@@ -68,6 +87,12 @@ private:
     std::int64_t handedOver_ = -1;
     std::optional<std::uint64_t> handedOverChanges_;
     int callsSinceClockRead_ = 0;
+    bool replaying_ = false;
+    std::int64_t target_ = 0;
+    // The retrace that grid_ counts as its 0 during a replay: its target.
+    std::int64_t gridOrigin_ = 0;
+    std::atomic<std::int64_t> shown_{-1};
+    std::atomic<std::int64_t> sharedTarget_{0};
     mutable bool stopThrown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -10,9 +11,9 @@
 
 namespace zavro {
 
-// What the window's thread sends the show thread: the keys pressed, in order, the pause and the
-// request to stop. The show thread sleeps here between retraces, and any of them wakes it at
-// once.
+// What the window's thread sends the show thread: the keys pressed, in order, the pause, the
+// director's seeks and the request to stop. The show thread sleeps here between retraces, and
+// any of them wakes it at once.
 class ShowInbox {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,6 +21,8 @@ public:
     void PushKey(std::string key);
     void RequestStop();
     void SetPaused(bool paused);
+    // The show is to be replayed to `target`; a newer request replaces one not yet taken.
+    void RequestSeek(std::int64_t target);
 
     // Cheap enough to ask on every call from the show.
     bool Paused() const { return paused_.load(std::memory_order_relaxed); }
@@ -29,6 +32,14 @@ public:
     // Cheap enough to ask on every call from the show.
     bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
     std::optional<std::string> TakeKey();
+    // Forgets the keys not yet taken.
+    void DropKeys();
+
+    // Cheap enough to ask on every call from the show.
+    bool SeekRequested() const { return seekPending_.load(std::memory_order_relaxed); }
+    std::optional<std::int64_t> TakeSeek();
+    // Sleeps until a seek or a stop is requested.
+    void SleepUntilSeekOrStop();
 
     // Sleeps until `deadline` or a stop request, and with `wakeForKey` also until a key is
     // pending. Returns whether the deadline was reached.
@@ -38,6 +49,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> keys_;
+    std::optional<std::int64_t> seek_;
+    std::atomic<bool> seekPending_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
     // Lets a key poll find the buffer empty without taking the lock.

@@ -30,12 +30,33 @@ void WindowCommands::Carry(WindowCommand command, WindowScreen& screen, const Fr
     }
 }
 
-void WindowCommands::ShowStateInTitle(WindowScreen& screen) const {
-    screen.SetTitle(WindowTitle({.recording = recording_.Recording(), .paused = paused_, .muted = muted_}));
+namespace {
+
+// How often the director's whereabouts are said again at most: the title's text is read, not
+// watched, and a window system may redraw the whole title bar for each change.
+constexpr std::chrono::milliseconds kWhereaboutsEvery{200};
+
+}  // namespace
+
+void WindowCommands::StartPaused() {
+    paused_ = true;
+    inbox_.SetPaused(true);
+    audio_.SetPaused(true);
+}
+
+void WindowCommands::ShowStateInTitle(WindowScreen& screen) {
+    const ShowState state{.recording = recording_.Recording(), .paused = paused_, .muted = muted_};
+    std::string title = whereabouts_ ? DirectorTitle(whereabouts_(), state) : WindowTitle(state);
+    titleSaidAt_ = std::chrono::steady_clock::now();
+    if (title == title_) return;
+    title_ = std::move(title);
+    screen.SetTitle(title_);
 }
 
 void WindowCommands::Poll(WindowScreen& screen) {
-    if (recording_.Poll()) ShowStateInTitle(screen);
+    if (recording_.Poll() || (whereabouts_ && std::chrono::steady_clock::now() - titleSaidAt_ >= kWhereaboutsEvery)) {
+        ShowStateInTitle(screen);
+    }
     screenshots_.LetGoOfSaved();
 }
 

@@ -21,7 +21,7 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
             return HandleKey({event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0}, screen, shown);
         case SDL_TEXTINPUT:
             // The text of a key the window kept is not the show's.
-            if (std::exchange(textIsWindowKey_, false)) return UserEnd::None;
+            if (std::exchange(textIsWindowKey_, false) || director_ != nullptr) return UserEnd::None;
             for (std::string& key : ShowKeysForText(event.text.text)) inbox_.PushKey(std::move(key));
             return UserEnd::None;
         case SDL_MOUSEMOTION: pointer_.Moved(screen); return UserEnd::None;
@@ -41,6 +41,10 @@ UserEnd WindowEvents::HandleKey(const KeyPress& press, WindowScreen& screen, con
     if (command == WindowCommand::Quit) return UserEnd::Interrupted;
     if (command != WindowCommand::None) {
         commands_.Carry(command, screen, shown);
+        return UserEnd::None;
+    }
+    if (director_ != nullptr) {
+        director_->Carry(DirectorCommandFor(press), screen, shown);
         return UserEnd::None;
     }
     if (auto key = ShowKeyForPress(press)) inbox_.PushKey(std::move(*key));

@@ -4,6 +4,7 @@
 // show or the window's own commands, the pointer moving, the sound device going away.
 
 #include "host/audio/SdlAudioOutput.h"
+#include "host/window/DirectorControls.h"
 #include "host/window/KeyMapping.h"
 #include "host/window/RestingPointer.h"
 #include "host/window/ShowInbox.h"
@@ -20,10 +21,12 @@ enum class UserEnd { None, Closed, Interrupted };
 
 class WindowEvents {
 public:
-    // Keys go to the show through `inbox`; `audio` is closed when its device goes away. All
-    // must outlive this object.
-    WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer)
-        : inbox_(inbox), audio_(audio), commands_(commands), pointer_(pointer) {}
+    // Keys go to the show through `inbox`; `audio` is closed when its device goes away. With
+    // `director`, the director's cut's, the director's keys are its and no key is the show's:
+    // every replay then meets the same keys. All must outlive this object.
+    WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer,
+                 DirectorControls* director = nullptr)
+        : inbox_(inbox), audio_(audio), commands_(commands), pointer_(pointer), director_(director) {}
 
     // Handles `event` for `screen`, whose frame on show is `shown` (null before the first);
     // sets `redraw` when the window needs its picture again. Returns how the user ended the
@@ -37,6 +40,7 @@ private:
     SdlAudioOutput& audio_;
     WindowCommands& commands_;
     RestingPointer& pointer_;
+    DirectorControls* director_;
     // Whether the text that the last press types belongs to a key the window kept.
     bool textIsWindowKey_ = false;
 };

@@ -11,6 +11,8 @@
 #include "host/audio/WindowAudio.h"
 #include "host/present/TimeOfDay.h"
 #include "host/window/AttachedDisplay.h"
+#include "host/window/DirectorControls.h"
+#include "host/window/DirectorReplays.h"
 #include "host/window/DisplayLoss.h"
 #include "host/window/FrameMailbox.h"
 #include "host/window/RecordingModule.h"
@@ -49,6 +51,11 @@ struct WindowHost::Impl {
           commands(inbox, windowAudio, recording, screenshots, options.muted) {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
+        if (director) {
+            // The director's cut starts held at its first retrace.
+            commands.StartPaused();
+            commands.SayWhereabouts([this] { return director->Whereabouts(); });
+        }
         pacer.SetRetraceObserver([this](std::int64_t retrace, const FrameSource& shownDisplay) {
             recording.AtRetrace(retrace, shownDisplay);
         });
@@ -102,8 +109,27 @@ struct WindowHost::Impl {
     ShowOutcome outcome;
     // The window's own state, on its thread.
     WindowCommands commands;
+    // The director's cut's, when the options ask for it.
+    std::optional<DirectorReplays> replays =
+        windowOptions.director
+            ? std::optional<DirectorReplays>(std::in_place, *windowOptions.director, inbox, pacer, audio)
+            : std::nullopt;
+    std::optional<DirectorControls> director =
+        windowOptions.director
+            ? std::optional<DirectorControls>(std::in_place, *windowOptions.director, inbox, pacer, commands)
+            : std::nullopt;
     RestingPointer pointer;
-    WindowEvents windowEvents{inbox, audio, commands, pointer};
+    WindowEvents windowEvents{inbox, audio, commands, pointer, director ? &*director : nullptr};
+
+    // The sound due by the show's retrace, heard or, before a replay's target, skipped.
+    void AdvanceSound() {
+        const std::int64_t retrace = pacer.RetraceCount();
+        if (pacer.SoundUnheard()) {
+            audio.SkipTo(retrace);
+        } else {
+            audio.AdvanceTo(retrace);
+        }
+    }
 };
 
 WindowHost::WindowHost(DataFolder& data, const WindowOptions& options) : impl_(std::make_unique<Impl>(data, options)) {}
@@ -113,7 +139,9 @@ WindowHost::~WindowHost() = default;
 int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
-    ShowThread showThread([&] { impl.outcome.Run(show, *this); }, [&impl] { impl.waker.Wake(); });
+    const Show directed = [&impl, &show](Host& host) { return impl.replays->Run(show, host); };
+    ShowThread showThread([&] { impl.outcome.Run(impl.replays ? directed : show, *this); },
+                          [&impl] { impl.waker.Wake(); });
     UserEnd userEnd = UserEnd::None;
     try {
         impl.OpenWindow();
@@ -149,12 +177,12 @@ void WindowHost::DetachDisplay() {
 // The sound of each retrace is rendered as the show reaches it, however it got there.
 void WindowHost::WaitRetrace() {
     impl_->pacer.WaitRetrace();
-    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+    impl_->AdvanceSound();
 }
 
 void WindowHost::Progress() {
     impl_->pacer.Progress();
-    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+    impl_->AdvanceSound();
 }
 
 std::optional<std::string> WindowHost::TakeKey() {
@@ -164,7 +192,7 @@ std::optional<std::string> WindowHost::TakeKey() {
 
 void WindowHost::IdleForKey() {
     impl_->pacer.IdleForKey();
-    impl_->audio.AdvanceTo(impl_->pacer.RetraceCount());
+    impl_->AdvanceSound();
 }
 
 void WindowHost::ReportSoundTo(std::ostream* report) { impl_->audio.SetReport(report); }
@@ -173,6 +201,9 @@ std::int64_t WindowHost::RetraceCount() const { return impl_->pacer.RetraceCount
 
 std::int32_t WindowHost::HundredthsSinceMidnight() {
     impl_->pacer.ThrowIfStopping();
+    if (const auto& director = impl_->windowOptions.director) {
+        return HundredthsSinceMidnightAtRetrace(director->startTime, impl_->pacer.RetraceCount());
+    }
     return HundredthsSinceMidnightAt(std::chrono::system_clock::now());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/director/SceneList.h"
 #include "host/present/PictureFit.h"
 
 namespace zavro {
@@ -27,6 +28,19 @@ struct WindowIcon {
     std::span<const std::uint32_t> pixels;
 };
 
+// The director's cut: the show replayed to any retrace, held there or played on from there.
+struct DirectorCut {
+    // Where it starts, paused.
+    std::int64_t at = 0;
+    // The title menu's key, pressed ahead in every replay.
+    std::string titleKey = "1";
+    // The time of day at retrace 0, in hundredths of a second since midnight, the same for
+    // every replay: a retrace then shows the same frame however it was reached.
+    std::int32_t startTime = 0;
+    // The scenes a run with the title key shows, in order.
+    std::vector<SceneSpan> scenes;
+};
+
 struct WindowOptions {
     bool fullscreen = false;
     // The window's inner size; without it, the host fits the window to the desktop.
@@ -38,6 +52,8 @@ struct WindowOptions {
     bool muted = false;
     std::optional<WindowIcon> icon;
     Scaling scaling = Scaling::Sharp;
+    // Without it, the show plays through once as on the PC.
+    std::optional<DirectorCut> director = std::nullopt;
 };
 
 }  // namespace zavro

@@ -47,6 +47,12 @@ void WindowScreen::Show(const Frame& frame) {
     if (!firstShownAt_) firstShownAt_ = std::chrono::steady_clock::now();
 }
 
+void WindowScreen::UseColors(const ColorTable* colors) {
+    presenter_->UseColors(colors);
+    presenter_->ForgetPainted();
+    presenter_->PresentAgain(shown_.get());
+}
+
 void WindowScreen::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
 
 void WindowScreen::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }

@@ -36,6 +36,9 @@ public:
     // only the rows its frame changed.
     void PaintWholeNext() { presenter_->ForgetPainted(); }
     void ToggleFullscreen();
+    // Shows the picture in `colors` in place of the DAC's, the frame on show at once too; null
+    // for the DAC's colours again.
+    void UseColors(const ColorTable* colors);
     // See WindowTitle.
     void SetTitle(const std::string& title);
     // The mouse pointer over the window.

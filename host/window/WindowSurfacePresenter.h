@@ -28,6 +28,7 @@ public:
 
     void PresentNew(const Frame& frame, const std::optional<PictureRows>& changed) override;
     void PresentAgain(const Frame* frame) override;
+    void UseColors(const ColorTable* colors) override { painter_.UseColors(colors); }
     void ForgetPainted() override { paintedSurface_ = nullptr; }
 
 private:

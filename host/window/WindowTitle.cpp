@@ -4,13 +4,27 @@
 
 namespace zavro {
 
-std::string WindowTitle(const ShowState& state) {
+namespace {
+
+// The states that are on, each after ", ".
+std::string StateWords(const ShowState& state) {
     std::string words;
     for (const auto& [on, word] :
          {std::pair{state.recording, "recording"}, {state.paused, "paused"}, {state.muted, "muted"}}) {
-        if (on) words += (words.empty() ? "" : ", ") + std::string(word);
+        if (on) words += ", " + std::string(word);
     }
-    return words.empty() ? kWindowTitle : std::string(kWindowTitle) + " (" + words + ")";
+    return words;
+}
+
+}  // namespace
+
+std::string WindowTitle(const ShowState& state) {
+    const std::string words = StateWords(state);
+    return words.empty() ? kWindowTitle : std::string(kWindowTitle) + " (" + words.substr(2) + ")";
+}
+
+std::string DirectorTitle(std::string_view whereabouts, const ShowState& state) {
+    return std::string(kWindowTitle) + ": " + std::string(whereabouts) + StateWords(state);
 }
 
 }  // namespace zavro

@@ -3,6 +3,7 @@
 // The window's title: the program's name, and after it what state the show is in.
 
 #include <string>
+#include <string_view>
 
 namespace zavro {
 
@@ -17,5 +18,9 @@ struct ShowState {
 // "ZAVRO" while the show just runs; else the states in brackets after it, as in
 // "ZAVRO (recording, muted)".
 std::string WindowTitle(const ShowState& state);
+
+// The director's cut's title: where the show stands, then the states, as in
+// "ZAVRO: Chomping disc, 1:25.23 (retrace 5966), paused".
+std::string DirectorTitle(std::string_view whereabouts, const ShowState& state);
 
 }  // namespace zavro

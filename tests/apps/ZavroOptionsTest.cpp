@@ -65,6 +65,60 @@ TEST(ZavroOptionsTest, ValidCommandLinesGiveTheirOptions) {
     }
 }
 
+// --director asks for the director's cut; --sound then names its title key instead of a key
+// pressed ahead, and --at where it starts.
+TEST(ZavroOptionsTest, DirectorOptionsGiveTheCutsKeyAndStart) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string titleKey;
+        ShowMoment at;
+    };
+    const std::vector<Case> cases = {
+        {{"--director"}, "1", {}},
+        {{"--director", "--sound", "3", "--at", "9000"}, "3", {.retrace = 9000, .scene = {}}},
+        {{"--director", "--at=2:08.57"}, "1", {.retrace = 9000, .scene = {}}},
+        {{"--at", "chomper", "--director", "--sound=0"}, "0", {.retrace = {}, .scene = "chomper"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const auto result = Parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<ZavroOptions>(result)) << std::get<cli::EarlyEnd>(result).standardError;
+        const ZavroOptions& options = std::get<ZavroOptions>(result);
+        ASSERT_TRUE(options.window.director.has_value());
+        EXPECT_EQ(options.window.director->titleKey, c.titleKey);
+        EXPECT_TRUE(options.window.keysPressedEarly.empty());
+        EXPECT_EQ(options.directorAt.has_value(), c.at.retrace || c.at.scene);
+        if (!options.directorAt) continue;
+        EXPECT_EQ(options.directorAt->retrace, c.at.retrace);
+        EXPECT_EQ(options.directorAt->scene, c.at.scene);
+    }
+    const auto plain = Parse({"--sound", "2"});
+    ASSERT_TRUE(std::holds_alternative<ZavroOptions>(plain));
+    EXPECT_FALSE(std::get<ZavroOptions>(plain).window.director.has_value());
+}
+
+TEST(ZavroOptionsTest, AtWithoutTheDirectorOrWithoutAMomentIsAUsageError) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"--at", "9000"}, "zavro: --at requires --director; try --help"},
+        {{"--director", "--at", "-5"}, "zavro: --at: '-5' is not a retrace number; try --help"},
+        {{"--director", "--at", "1:2x"}, "zavro: --at: '1:2x' is not a time such as 2:08.57; try --help"},
+        {{"--director", "--at", "6048001"},
+         "zavro: --at: retrace 6048001 is past the limit of 6048000 retraces, a day of show time; try --help"},
+    };
+    for (const Case& wrong : cases) {
+        SCOPED_TRACE(wrong.line);
+        const auto result = Parse(wrong.arguments);
+        ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+        const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
+        EXPECT_EQ(end.exitCode, 2);
+        EXPECT_EQ(end.standardError, wrong.line + "\n");
+    }
+}
+
 // A usage error is one line on standard error, naming what is wrong and ending with the way
 // to the help, and status 2; nothing on standard output.
 TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {

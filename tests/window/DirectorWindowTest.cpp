@@ -1,0 +1,213 @@
+// The director's cut in the real program on an X server of its own: held at any retrace it
+// shows that retrace's frame, and its keys move it as they say. Every wait is bounded.
+
+#include "tests/TestSupport.h"
+#include "tests/window/XDisplayTesting.h"
+
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/Program.h"
+#include "host/director/IndexColors.h"
+#include "host/director/SceneList.h"
+#include "host/director/ShowTime.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
+#include "host/present/PictureFit.h"
+#include "host/present/PicturePainter.h"
+
+namespace zavro {
+namespace {
+
+using namespace window_test;
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr std::int64_t kStart = 9000;
+
+void RunShow(Host& host) { RunProgram(host); }
+
+std::vector<ScriptedKey> TitleKey() { return {{"1", std::nullopt}}; }
+
+// The frame at `retrace` of a headless run with the title key 1.
+Frame HeadlessFrameAt(std::int64_t retrace) {
+    MemoryDataFolder data;
+    testing::DataFiles(data).CopyGeneratedFiles();
+    HeadlessHost host(data, TitleKey());
+    Frame found;
+    host.SetFrameObserver([&](std::int64_t at, const Frame& frame) {
+        if (at == retrace) found = frame;
+    });
+    host.BeginAt(retrace, VirtualAudioSink::Unheard::Skipped);
+    host.StopAfterRetrace(retrace);
+    RunProgram(host);
+    return found;
+}
+
+std::vector<SceneSpan> Scenes() {
+    MemoryDataFolder data;
+    testing::DataFiles(data).CopyGeneratedFiles();
+    return ListScenes(RunShow, data, TitleKey());
+}
+
+// The title the director's cut has at `retrace`, paused or playing.
+std::string TitleAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace, bool paused) {
+    const SceneSpan* scene = SceneAt(scenes, retrace);
+    return "ZAVRO: " + (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace) + " (retrace " +
+           std::to_string(retrace) + ")" + (paused ? ", paused" : "");
+}
+
+// The window's pixels where the picture of `frame` goes, painted as the window paints it, in
+// `colors` or the DAC's.
+std::vector<std::uint32_t> PaintedAsTheWindowDoes(const Frame& frame, PictureRect& area,
+                                                  const ColorTable* colors = nullptr) {
+    area = FitPicture(320, 200, kWindowWidth, kWindowHeight, Scaling::Sharp).area;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width * area.height));
+    PicturePainter painter;
+    painter.UseColors(colors);
+    painter.Paint(frame, true, area.width, area.height, pixels.data(), area.width);
+    return pixels;
+}
+
+// The picture area of a photograph of the window.
+std::vector<std::uint32_t> PictureOf(const Screenshot& shot, const PictureRect& area) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Rgb& pixel = shot.At(x, y);
+            pixels.push_back(static_cast<std::uint32_t>(pixel.r << 16 | pixel.g << 8 | pixel.b));
+        }
+    }
+    return pixels;
+}
+
+class DirectorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto xvfb = FindInPath("Xvfb");
+        if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
+        display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
+        connection_.emplace(display_->Name());
+        const std::vector<std::string> arguments{
+            testing::BinDirectory() + "/zavro", "--director", "--sound=1", "--at=" + std::to_string(kStart),
+            "--window=" + std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
+        zavro_.emplace(
+            arguments,
+            std::vector<std::string>{"DISPLAY=" + display_->Name(), "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                     "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ZAVRO_TESTS_DIR) +
+                                         "/window/library-leaks.supp",
+                                     "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + scratch_.Path() + "/music.raw"},
+            OutputPath());
+    }
+
+    void TearDown() override {
+        if (!zavro_) return;
+        if (window_) connection_->AskToClose(*window_);
+        const auto status = zavro_->WaitForEnd(5s);
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << ": " << Said();
+    }
+
+    std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
+    std::string Said() const { return ReadWholeFile(OutputPath()); }
+
+    // The window once its title is `title`.
+    Window AwaitTitle(const std::string& title) {
+        const auto window = PollFor<Window>(20s, [&] { return connection_->FindWindow(title); });
+        if (!window) {
+            const std::string had = window_ ? connection_->Title(*window_).value_or("none") : "none";
+            throw std::runtime_error("no window titled '" + title + "' but '" + had + "'; the program said: " + Said());
+        }
+        window_ = window;
+        return *window;
+    }
+
+    // The picture area of the window once it shows `expected` there.
+    std::optional<std::vector<std::uint32_t>> AwaitPicture(Window window, const std::vector<std::uint32_t>& expected,
+                                                           const PictureRect& area) {
+        std::vector<std::uint32_t> last;
+        PollFor<bool>(5s, [&]() -> std::optional<bool> {
+            const auto shot = connection_->Photograph(window);
+            if (!shot) return std::nullopt;
+            last = PictureOf(*shot, area);
+            return last == expected ? std::optional<bool>(true) : std::nullopt;
+        });
+        return last;
+    }
+
+    testing::ScratchDirectory scratch_;
+    std::optional<VirtualDisplay> display_;
+    std::optional<DisplayConnection> connection_;
+    std::optional<Child> zavro_;
+    std::optional<Window> window_;
+};
+
+TEST_F(DirectorWindowTest, HeldAtARetraceTheWindowShowsExactlyThatFrameAgainAfterSeekingAway) {
+    const std::vector<SceneSpan> scenes = Scenes();
+    PictureRect area;
+    const Frame frame = HeadlessFrameAt(kStart);
+    const std::vector<std::uint32_t> expected = PaintedAsTheWindowDoes(frame, area);
+    Window window = AwaitTitle(TitleAt(scenes, kStart, true));
+    EXPECT_EQ(AwaitPicture(window, expected, area), expected);
+    // A frame back, replayed from the start, then a frame forward, replayed again.
+    connection_->TypeKey(window, XK_Left);
+    window = AwaitTitle(TitleAt(scenes, kStart - 1, true));
+    const std::vector<std::uint32_t> before = PaintedAsTheWindowDoes(HeadlessFrameAt(kStart - 1), area);
+    EXPECT_EQ(AwaitPicture(window, before, area), before);
+    connection_->TypeKey(window, XK_Right);
+    window = AwaitTitle(TitleAt(scenes, kStart, true));
+    EXPECT_EQ(AwaitPicture(window, expected, area), expected);
+    // X shows the same frame in the index view's colours, and again in the DAC's.
+    const std::vector<std::uint32_t> indexView = PaintedAsTheWindowDoes(frame, area, &IndexColors());
+    ASSERT_NE(indexView, expected);
+    connection_->TypeKey(window, XK_x);
+    EXPECT_EQ(AwaitPicture(window, indexView, area), indexView);
+    connection_->TypeKey(window, XK_x);
+    EXPECT_EQ(AwaitPicture(window, expected, area), expected);
+}
+
+TEST_F(DirectorWindowTest, TheKeysMoveTheRetraceAsTheySay) {
+    const std::vector<SceneSpan> scenes = Scenes();
+    const SceneSpan* current = SceneAt(scenes, kStart);
+    ASSERT_TRUE(current != nullptr && current != scenes.data() && scenes.front().first == 0);
+    ASSERT_LT(current + 1, scenes.data() + scenes.size());
+    const SceneSpan* previous = current - 1;
+    struct Step {
+        KeySym key;
+        std::int64_t retrace;
+        bool paused;
+    };
+    const std::vector<Step> steps = {
+        {XK_Right, kStart + 1, true},
+        {XK_Left, kStart, true},
+        {XK_Next, (current + 1)->first, true},
+        {XK_Prior, current->first, true},
+        {XK_Prior, previous->first, true},
+        {XK_Home, 0, true},
+        {XK_Left, 0, true},
+        {XK_Next, scenes[1].first, true},
+    };
+    Window window = AwaitTitle(TitleAt(scenes, kStart, true));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(XKeysymToString(step.key) + std::string(" to ") + std::to_string(step.retrace));
+        connection_->TypeKey(window, step.key);
+        window = AwaitTitle(TitleAt(scenes, step.retrace, step.paused));
+    }
+    // Space plays: the title drops "paused", and the retrace moves on.
+    connection_->TypeKey(window, XK_space);
+    const std::string retraceSaid = " (retrace ";
+    std::string title;
+    const auto playing = PollFor<bool>(10s, [&]() -> std::optional<bool> {
+        title = connection_->Title(window).value_or("");
+        const std::size_t at = title.find(retraceSaid);
+        if (title.ends_with("paused") || at == std::string::npos) return std::nullopt;
+        return std::stoll(title.substr(at + retraceSaid.size())) > scenes[1].first ? std::optional(true) : std::nullopt;
+    });
+    EXPECT_TRUE(playing.has_value()) << title << "; the program said: " << Said();
+}
+
+}  // namespace
+}  // namespace zavro
