@@ -29,6 +29,10 @@ public:
     // without mixing its sound: a source that keeps time moves on by them, so what it renders
     // next is what an unbroken run would render there.
     virtual void Skip(std::int64_t frames) { static_cast<void>(frames); }
+
+    // What renders from now on plays at `factor` times the music's tempo, at its own pitch, as
+    // when a host shows the show in slow motion. Skipped frames still count at the tempo of 1.
+    virtual void SetTempo(double factor) { static_cast<void>(factor); }
 };
 
 class AudioOutput {

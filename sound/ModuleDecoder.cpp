@@ -120,4 +120,11 @@ MusicPosition ModuleDecoder::Position() const {
             static_cast<int>(module.get_current_tempo())};
 }
 
+void ModuleDecoder::SetTempoFactor(double factor) {
+    // Set only when it changes, so the module at its own tempo is never touched.
+    if (factor == tempoFactor_) return;
+    library_->module.ctl_set_floatingpoint("play.tempo_factor", factor);
+    tempoFactor_ = factor;
+}
+
 }  // namespace zavro

@@ -72,6 +72,8 @@ public:
     // frames lie in between.
     std::int64_t SeekNear(std::int64_t frame);
     MusicPosition Position() const;
+    // Plays on at `factor` times the module's tempo, at its own pitch: 0.5 takes twice as long.
+    void SetTempoFactor(double factor);
 
 private:
     struct Library;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<Library> library_;
     ModuleFacts facts_;
     MixSettings settings_;
+    double tempoFactor_ = 1.0;
 };
 
 }  // namespace zavro

@@ -196,8 +196,15 @@ void ModulePlayerKit::Skip(std::int64_t frames) {
     if (playing_ && module_) skippedFrames_ += frames;
 }
 
+void ModulePlayerKit::SetTempo(double factor) {
+    const std::lock_guard lock(mutex_);
+    tempo_ = factor;
+}
+
 void ModulePlayerKit::CatchUp() {
     playedFrames_ += std::exchange(skippedFrames_, 0);
+    // Skipped frames are the music's own time: the seek and its lead-in go at its own tempo.
+    module_->SetTempoFactor(1.0);
     const auto channels = static_cast<std::size_t>(mixSettings_.channels);
     const std::size_t chunk = mix_.size() - mix_.size() % channels;
     // The lead-in goes through the output stage as well, for its filters' sake, and is not
@@ -218,6 +225,7 @@ void ModulePlayerKit::Render(std::span<std::int16_t> samples) {
     const auto channels = static_cast<std::size_t>(mixSettings_.channels);
     const std::size_t chunk = mix_.size() - mix_.size() % channels;
     if (playing_ && module_ && skippedFrames_ > 0) CatchUp();
+    if (module_) module_->SetTempoFactor(tempo_);
     for (std::size_t done = 0; done < samples.size();) {
         const std::size_t count = std::min(samples.size() - done, chunk);
         const std::span<float> mix(mix_.data(), count);

@@ -42,6 +42,7 @@ public:
 
     void Render(std::span<std::int16_t> samples) override;
     void Skip(std::int64_t frames) override;
+    void SetTempo(double factor) override;
 
 private:
     AudioFormat Format() const;
@@ -64,6 +65,8 @@ private:
     // Frames of music played since it started, and skipped since the last render.
     std::int64_t playedFrames_ = 0;
     std::int64_t skippedFrames_ = 0;
+    // The tempo factor the music renders at; its catch-up after skipped frames is at 1.
+    double tempo_ = 1.0;
     std::atomic<int> volume_{kMaxMusicVolume};
     OutputStage stage_;
     std::vector<float> mix_;

@@ -32,6 +32,8 @@ EM_JS(double, zavro_music_number, (int handle, const char* what),
 EM_JS(void, zavro_music_configure, (int handle, int taps, int separation, int ramping),
       { Module.zavroMusic.configure(handle, taps, separation, ramping); });
 EM_JS(void, zavro_music_rewind, (int handle), { Module.zavroMusic.rewind(handle); });
+EM_JS(void, zavro_music_tempo_factor, (int handle, double factor),
+      { Module.zavroMusic.setTempoFactor(handle, factor); });
 EM_JS(double, zavro_music_seek_seconds, (int handle, double seconds),
       { return Module.zavroMusic.seekSeconds(handle, seconds); });
 EM_JS(double, zavro_music_seek_order, (int handle, int order), { return Module.zavroMusic.seekOrder(handle, order); });
@@ -125,6 +127,13 @@ void ModuleDecoder::Configure(const MixSettings& settings) {
 }
 
 void ModuleDecoder::Rewind() { zavro_music_rewind(library_->handle); }
+
+void ModuleDecoder::SetTempoFactor(double factor) {
+    // Set only when it changes, so the module at its own tempo is never touched.
+    if (factor == tempoFactor_) return;
+    zavro_music_tempo_factor(library_->handle, factor);
+    tempoFactor_ = factor;
+}
 
 double ModuleDecoder::SeekToSeconds(double seconds) { return zavro_music_seek_seconds(library_->handle, seconds); }
 

@@ -118,6 +118,10 @@ export const music = {
     library._openmpt_module_set_position_order_row(module, 0, 0);
   },
 
+  setTempoFactor(module, factor) {
+    withText('play.tempo_factor', (name) => library._openmpt_module_ctl_set_floatingpoint(module, name, factor));
+  },
+
   // Each lands on the row at or after the position and returns its time in seconds.
   seekSeconds(module, seconds) {
     return library._openmpt_module_set_position_seconds(module, seconds);
