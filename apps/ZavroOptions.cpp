@@ -36,6 +36,8 @@ constexpr const char* kFooter =
     "  Home                the show's start\n"
     "  X                   the index view: each colour index in a false colour of its own,\n"
     "                      whatever the DAC holds; X again for the DAC's colours\n"
+    "  [, ]                half or double the speed, from 1 down to 1/8; the music slows\n"
+    "                      with the show, at its own pitch\n"
     "WHEN is a retrace (9000), a show time (2:08.57) or a scene's name (as zavro-record\n"
     "--scenes lists them).\n";
 

@@ -116,6 +116,7 @@ void SdlAudioOutput::AdvanceTo(std::int64_t retrace) {
     retrace_ = retrace;
     const std::lock_guard lock(mutex_);
     if (!running_) return;
+    render_.SetSlowdown(slowdown_);
     render_.RenderTo(retrace, [this](std::int64_t firstFrame, std::span<const std::int16_t> samples) {
         queue_.Push(samples);
         if (listener_) listener_(format_, firstFrame, samples);
@@ -126,7 +127,9 @@ void SdlAudioOutput::SkipTo(std::int64_t retrace) {
     if (retrace <= retrace_) return;
     retrace_ = retrace;
     const std::lock_guard lock(mutex_);
-    if (running_) render_.RenderTo(retrace, nullptr);
+    if (!running_) return;
+    render_.SetSlowdown(1);
+    render_.RenderTo(retrace, nullptr);
 }
 
 bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {

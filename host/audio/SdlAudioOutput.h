@@ -47,6 +47,10 @@ public:
     void SkipTo(std::int64_t retrace);
     // A new run of the show starts at retrace 0, its sound stopped; on the show thread.
     void Rewind() { retrace_ = 0; }
+    // Slow motion, on the show thread: the retraces AdvanceTo reaches from now on last
+    // `slowdown` times as long, and their music plays that much slower at its own pitch.
+    // Sound skipped goes at the speed of 1 all the same, so a replay lands where it would.
+    void SetSlowdown(int slowdown) { slowdown_ = slowdown; }
 
     // From any thread: a paused device asks for nothing, so the queue keeps what the show
     // rendered up to the pause and plays on from there when it resumes.
@@ -96,6 +100,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     std::int64_t retrace_ = 0;  // the show thread's alone
+    int slowdown_ = 1;          // the show thread's alone
     RetraceRender render_;
     PlayoutQueue queue_;
     bool played_ = false;                // started since it opened

@@ -13,9 +13,10 @@ class RetraceGrid {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit RetraceGrid(Clock::time_point start) : start_(start) {}
+    // `slowdown` stretches the grid for slow motion: its retraces come 70 / `slowdown` a second.
+    explicit RetraceGrid(Clock::time_point start, int slowdown = 1) : start_(start), slowdown_(slowdown) {}
 
-    // When retrace `index` starts: the first clock tick at or after index / 70 s.
+    // When retrace `index` starts: the first clock tick at or after index x slowdown / 70 s.
     Clock::time_point PointOf(std::int64_t index) const;
 
     // The last retrace that has started at `time`, which must not lie before the start.
@@ -26,6 +27,7 @@ public:
 
 private:
     Clock::time_point start_;
+    int slowdown_;
 };
 
 }  // namespace zavro

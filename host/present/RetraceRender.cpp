@@ -8,15 +8,33 @@ namespace zavro {
 
 std::int64_t RetraceRender::FramesDueBy(std::int64_t retrace, int rate) { return retrace * rate / kRetracesPerSecond; }
 
+std::int64_t RetraceRender::DueBy(std::int64_t retrace) const {
+    return anchorFrames_ + FramesDueBy((retrace - anchorRetrace_) * slowdown_, format_.rate);
+}
+
 void RetraceRender::Begin(const AudioFormat& format, AudioSource& source, std::int64_t retrace) {
     format_ = format;
     source_ = &source;
+    anchorRetrace_ = 0;
+    anchorFrames_ = 0;
+    slowdown_ = 1;
+    lastRetrace_ = retrace;
     renderedFrames_ = FramesDueBy(retrace, format.rate);
+    source.SetTempo(1.0);
+}
+
+void RetraceRender::SetSlowdown(int slowdown) {
+    if (source_ == nullptr || slowdown == slowdown_) return;
+    anchorFrames_ = DueBy(lastRetrace_);
+    anchorRetrace_ = lastRetrace_;
+    slowdown_ = slowdown;
+    source_->SetTempo(1.0 / slowdown);
 }
 
 void RetraceRender::RenderTo(std::int64_t retrace, const Sink& sink) {
     if (source_ == nullptr) return;
-    const std::int64_t due = FramesDueBy(retrace, format_.rate);
+    lastRetrace_ = std::max(lastRetrace_, retrace);
+    const std::int64_t due = DueBy(retrace);
     if (due <= renderedFrames_) return;
     // Sound that nobody hears is not worth mixing: time moves on all the same.
     if (!sink) {

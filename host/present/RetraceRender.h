@@ -35,10 +35,24 @@ public:
     // into `sink`, or, without a sink, lets them pass unrendered (the source skips them).
     void RenderTo(std::int64_t retrace, const Sink& sink);
 
+    // Slow motion: from the last retrace rendered to on, each retrace lasts `slowdown` times
+    // as long (1, 2, 4 or 8) and the source plays at 1 / `slowdown` of its tempo. The frames
+    // due are counted from that retrace, so the stretch is exact however long it lasts; at 1
+    // from the start they are counted from retrace 0 as ever.
+    void SetSlowdown(int slowdown);
+    int Slowdown() const { return slowdown_; }
+
 private:
+    std::int64_t DueBy(std::int64_t retrace) const;
+
     AudioFormat format_;
     AudioSource* source_ = nullptr;
     std::int64_t renderedFrames_ = 0;
+    std::int64_t lastRetrace_ = 0;
+    // Where the frames due are counted from: a retrace and the frames due by it.
+    std::int64_t anchorRetrace_ = 0;
+    std::int64_t anchorFrames_ = 0;
+    int slowdown_ = 1;
     std::vector<std::int16_t> buffer_;
 };
 

@@ -26,8 +26,16 @@ DirectorCommand DirectorCommandFor(const KeyPress& press) {
         case SDLK_PAGEUP: return DirectorCommand::PreviousScene;
         case SDLK_HOME: return DirectorCommand::ToStart;
         case SDLK_x: return press.repeat ? DirectorCommand::None : DirectorCommand::ToggleIndexView;
+        case SDLK_LEFTBRACKET: return press.repeat ? DirectorCommand::None : DirectorCommand::Slower;
+        case SDLK_RIGHTBRACKET: return press.repeat ? DirectorCommand::None : DirectorCommand::Faster;
         default: return DirectorCommand::None;
     }
+}
+
+int DirectorControls::SlowdownAfter(DirectorCommand command, int slowdown) {
+    if (command == DirectorCommand::Slower) return std::min(slowdown * 2, kMostSlowdown);
+    if (command == DirectorCommand::Faster) return std::max(slowdown / 2, 1);
+    return slowdown;
 }
 
 std::int64_t DirectorControls::TargetOf(DirectorCommand command, std::int64_t position, bool paused) const {
@@ -47,6 +55,8 @@ std::int64_t DirectorControls::TargetOf(DirectorCommand command, std::int64_t po
         case DirectorCommand::ToStart: return 0;
         case DirectorCommand::PlayPause:
         case DirectorCommand::ToggleIndexView:
+        case DirectorCommand::Slower:
+        case DirectorCommand::Faster:
         case DirectorCommand::None: return position;
     }
     return position;
@@ -60,6 +70,11 @@ void DirectorControls::Carry(DirectorCommand command, WindowScreen& screen, cons
     if (command == DirectorCommand::ToggleIndexView) {
         indexView_ = !indexView_;
         screen.UseColors(indexView_ ? &IndexColors() : nullptr);
+        return;
+    }
+    if (command == DirectorCommand::Slower || command == DirectorCommand::Faster) {
+        inbox_.SetSlowdown(SlowdownAfter(command, inbox_.Slowdown()));
+        commands_.ShowStateInTitle(screen);
         return;
     }
     const std::int64_t position = Position();

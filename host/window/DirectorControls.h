@@ -17,12 +17,24 @@
 
 namespace zavro {
 
-enum class DirectorCommand { None, PlayPause, Forward, Back, NextScene, PreviousScene, ToStart, ToggleIndexView };
+enum class DirectorCommand {
+    None,
+    PlayPause,
+    Forward,
+    Back,
+    NextScene,
+    PreviousScene,
+    ToStart,
+    ToggleIndexView,
+    Slower,
+    Faster
+};
 
 // Space plays and pauses; Right and Left move a frame while paused, five seconds while
 // playing; Page Down and Page Up go to the next scene's start and the previous one's; Home to
 // the show's start; X shows the picture in the index view's false colours, or again in the
-// DAC's. In the director's cut these keys are not the show's.
+// DAC's; [ and ] halve and double the speed, from 1 down to 1/8, the music slowed with the
+// show at its own pitch. In the director's cut these keys are not the show's.
 DirectorCommand DirectorCommandFor(const KeyPress& press);
 
 class DirectorControls {
@@ -39,6 +51,11 @@ public:
     std::int64_t Position();
     // Where the show stands, for the title: "Chomping disc, 1:25.23 (retrace 5966)".
     std::string Whereabouts();
+
+    // The slow motion that `command` leaves `slowdown` at: how many times as long a retrace
+    // lasts, 1 to kMostSlowdown.
+    static int SlowdownAfter(DirectorCommand command, int slowdown);
+    static constexpr int kMostSlowdown = 8;
 
     // The retrace a move of `command` from `position` goes to, the position itself where it
     // goes nowhere.

@@ -27,24 +27,28 @@ void RetracePacer::BeginReplay(std::int64_t target) {
     sharedTarget_.store(target);
     retrace_ = 0;
     handedOver_ = -1;
-    gridOrigin_ = 0;
-    grid_ = RetraceGrid(Clock::now());
+    RestartGrid();
 }
 
-// Past the target the retraces keep the grid's pace, which starts at the target.
+// Past the target the retraces keep the grid's pace, which starts at the target, and again
+// wherever the speed changes.
 void RetracePacer::CountRetrace() {
     ThrowIfStopping();
     if (retrace_ >= target_) {
+        if (inbox_.Slowdown() != slowdown_) RestartGrid();
         HandOver();
         inbox_.SleepUntil(grid_.PointOf(retrace_ + 1 - gridOrigin_), false);
         ThrowIfStopping();
         HoldWhilePaused();
     }
     ++retrace_;
-    if (retrace_ == target_) {
-        gridOrigin_ = target_;
-        grid_ = RetraceGrid(Clock::now());
-    }
+    if (retrace_ == target_) RestartGrid();
+}
+
+void RetracePacer::RestartGrid() {
+    slowdown_ = inbox_.Slowdown();
+    gridOrigin_ = retrace_;
+    grid_ = RetraceGrid(Clock::now(), slowdown_);
 }
 
 void RetracePacer::HandOver() {

@@ -49,6 +49,8 @@ public:
     void BeginReplay(std::int64_t target);
     // Whether the current retrace's sound lies before a replay's target, and goes unheard.
     bool SoundUnheard() const { return replaying_ && retrace_ <= target_; }
+    // How many times as long the current retrace lasts: 1 but in a replay's slow motion.
+    int Slowdown() const { return SoundUnheard() ? 1 : slowdown_; }
     // The retrace of the frame a replay last handed over, -1 before its target; from any thread.
     std::int64_t ShownRetrace() const { return shown_.load(); }
     // The target of the replay under way; from any thread.
@@ -74,6 +76,8 @@ public:
 private:
     void CatchUpWithClock();
     void CountRetrace();
+    // The grid starts again at the current retrace, at the speed the inbox asks for.
+    void RestartGrid();
     void HandOver();
     void HoldWhilePaused();
 
@@ -91,6 +95,8 @@ private:
     std::int64_t target_ = 0;
     // The retrace that grid_ counts as its 0 during a replay: its target.
     std::int64_t gridOrigin_ = 0;
+    // How many times as long a replay's retraces last past its target: slow motion.
+    int slowdown_ = 1;
     std::atomic<std::int64_t> shown_{-1};
     std::atomic<std::int64_t> sharedTarget_{0};
     mutable bool stopThrown_ = false;

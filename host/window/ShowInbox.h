@@ -26,6 +26,9 @@ public:
 
     // Cheap enough to ask on every call from the show.
     bool Paused() const { return paused_.load(std::memory_order_relaxed); }
+    // Slow motion asked for: each retrace lasts this many times as long; from any thread.
+    void SetSlowdown(int slowdown) { slowdown_.store(slowdown, std::memory_order_relaxed); }
+    int Slowdown() const { return slowdown_.load(std::memory_order_relaxed); }
     // Sleeps while the pause lasts and no stop is requested; returns how long it slept.
     Clock::duration SleepWhilePaused();
 
@@ -53,6 +56,7 @@ private:
     std::atomic<bool> seekPending_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
+    std::atomic<int> slowdown_{1};
     // Lets a key poll find the buffer empty without taking the lock.
     std::atomic<bool> keysPending_{false};
 };

@@ -45,7 +45,8 @@ void WindowCommands::StartPaused() {
 }
 
 void WindowCommands::ShowStateInTitle(WindowScreen& screen) {
-    const ShowState state{.recording = recording_.Recording(), .paused = paused_, .muted = muted_};
+    const ShowState state{
+        .slowdown = inbox_.Slowdown(), .recording = recording_.Recording(), .paused = paused_, .muted = muted_};
     std::string title = whereabouts_ ? DirectorTitle(whereabouts_(), state) : WindowTitle(state);
     titleSaidAt_ = std::chrono::steady_clock::now();
     if (title == title_) return;

@@ -127,6 +127,7 @@ struct WindowHost::Impl {
         if (pacer.SoundUnheard()) {
             audio.SkipTo(retrace);
         } else {
+            audio.SetSlowdown(pacer.Slowdown());
             audio.AdvanceTo(retrace);
         }
     }

@@ -8,7 +8,7 @@ namespace {
 
 // The states that are on, each after ", ".
 std::string StateWords(const ShowState& state) {
-    std::string words;
+    std::string words = state.slowdown != 1 ? ", 1/" + std::to_string(state.slowdown) + " speed" : std::string();
     for (const auto& [on, word] :
          {std::pair{state.recording, "recording"}, {state.paused, "paused"}, {state.muted, "muted"}}) {
         if (on) words += ", " + std::string(word);

@@ -1,5 +1,6 @@
 // The director's cut in the real program on an X server of its own: held at any retrace it
-// shows that retrace's frame, and its keys move it as they say. Every wait is bounded.
+// shows that retrace's frame, its keys move it as they say, and it plays in slow motion.
+// Every wait is bounded.
 
 #include "tests/TestSupport.h"
 #include "tests/window/XDisplayTesting.h"
@@ -7,7 +8,10 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "driver/Program.h"
@@ -53,11 +57,20 @@ std::vector<SceneSpan> Scenes() {
     return ListScenes(RunShow, data, TitleKey());
 }
 
-// The title the director's cut has at `retrace`, paused or playing.
-std::string TitleAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace, bool paused) {
+// The title the director's cut has at `retrace`, paused or playing, at 1 / `slowdown` speed.
+std::string TitleAt(const std::vector<SceneSpan>& scenes, std::int64_t retrace, bool paused, int slowdown = 1) {
     const SceneSpan* scene = SceneAt(scenes, retrace);
     return "ZAVRO: " + (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace) + " (retrace " +
-           std::to_string(retrace) + ")" + (paused ? ", paused" : "");
+           std::to_string(retrace) + ")" + (slowdown != 1 ? ", 1/" + std::to_string(slowdown) + " speed" : "") +
+           (paused ? ", paused" : "");
+}
+
+// The retrace a playing director's cut says in `title`.
+std::optional<std::int64_t> PlayingRetraceIn(const std::string& title) {
+    const std::string retraceSaid = " (retrace ";
+    const std::size_t at = title.find(retraceSaid);
+    if (title.ends_with("paused") || at == std::string::npos) return std::nullopt;
+    return std::stoll(title.substr(at + retraceSaid.size()));
 }
 
 // The window's pixels where the picture of `frame` goes, painted as the window paints it, in
@@ -198,15 +211,43 @@ TEST_F(DirectorWindowTest, TheKeysMoveTheRetraceAsTheySay) {
     }
     // Space plays: the title drops "paused", and the retrace moves on.
     connection_->TypeKey(window, XK_space);
-    const std::string retraceSaid = " (retrace ";
     std::string title;
     const auto playing = PollFor<bool>(10s, [&]() -> std::optional<bool> {
         title = connection_->Title(window).value_or("");
-        const std::size_t at = title.find(retraceSaid);
-        if (title.ends_with("paused") || at == std::string::npos) return std::nullopt;
-        return std::stoll(title.substr(at + retraceSaid.size())) > scenes[1].first ? std::optional(true) : std::nullopt;
+        const auto retrace = PlayingRetraceIn(title);
+        return retrace && *retrace > scenes[1].first ? std::optional(true) : std::nullopt;
     });
     EXPECT_TRUE(playing.has_value()) << title << "; the program said: " << Said();
+}
+
+TEST_F(DirectorWindowTest, TheBracketsSlowTheShowDownAndSpeedItUp) {
+    const std::vector<SceneSpan> scenes = Scenes();
+    Window window = AwaitTitle(TitleAt(scenes, kStart, true));
+    // Halved down to 1/8 and no further, doubled back up.
+    for (const auto& [key, slowdown] : std::vector<std::pair<KeySym, int>>{{XK_bracketleft, 2},
+                                                                           {XK_bracketleft, 4},
+                                                                           {XK_bracketleft, 8},
+                                                                           {XK_bracketleft, 8},
+                                                                           {XK_bracketright, 4},
+                                                                           {XK_bracketright, 2}}) {
+        SCOPED_TRACE(XKeysymToString(key) + std::string(" to 1/") + std::to_string(slowdown));
+        connection_->TypeKey(window, key);
+        window = AwaitTitle(TitleAt(scenes, kStart, true, slowdown));
+    }
+    // At half speed the show plays 35 retraces a second, the title lagging a little.
+    connection_->TypeKey(window, XK_space);
+    const auto retraceSaid = [&] {
+        return PollFor<std::int64_t>(5s, [&] { return PlayingRetraceIn(connection_->Title(window).value_or("")); });
+    };
+    const auto first = retraceSaid();
+    ASSERT_TRUE(first.has_value()) << "the program said: " << Said();
+    std::this_thread::sleep_for(2s);
+    const auto second = retraceSaid();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_GT(*second - *first, 40);
+    EXPECT_LT(*second - *first, 100);
+    const std::string title = connection_->Title(window).value_or("");
+    EXPECT_NE(title.find(", 1/2 speed"), std::string::npos) << title;
 }
 
 }  // namespace

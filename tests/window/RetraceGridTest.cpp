@@ -32,6 +32,20 @@ TEST(RetraceGrid, EachRetraceStartsAtItsPointAndNotATickBefore) {
     EXPECT_EQ(grid.IndexAt(start), 0);
 }
 
+// Slow motion stretches the grid: 70 retraces take 1, 2, 4 or 8 seconds, and a clock read
+// finds the retrace under way.
+TEST(RetraceGrid, ASlowGridTakesAsManyTimesAsLongForEachRetrace) {
+    const Clock::time_point start{seconds(30)};
+    for (const int slowdown : {1, 2, 4, 8}) {
+        const RetraceGrid grid(start, slowdown);
+        for (const std::int64_t second : {1, 10, 3600}) {
+            EXPECT_EQ(grid.PointOf(second * 70), start + seconds(second * slowdown)) << slowdown;
+            EXPECT_EQ(grid.IndexAt(start + seconds(second * slowdown) - Clock::duration(1)), second * 70 - 1)
+                << slowdown;
+        }
+    }
+}
+
 // A pause moves every later retrace by its length: the show resumes where it stood instead
 // of racing through the retraces the pause took.
 TEST(RetraceGrid, APostponedGridResumesWhereItStood) {
