@@ -24,7 +24,7 @@ std::int64_t ParseRetraceNumber(const std::string& text, const std::string& what
 
 ShowMoment ParseShowMoment(const std::string& text, const std::string& option) {
     if (!text.empty() &&
-        std::ranges::all_of(text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        std::all_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
         return {.retrace = std::nullopt, .scene = text};
     }
     if (text.find(':') == std::string::npos) return {.retrace = ParseRetraceNumber(text, option), .scene = {}};
