@@ -97,7 +97,9 @@ TEST(ZavroOptionsTest, DirectorOptionsGiveTheCutsKeyAndStart) {
     EXPECT_FALSE(std::get<ZavroOptions>(plain).window.director.has_value());
 }
 
-TEST(ZavroOptionsTest, AtWithoutTheDirectorOrWithoutAMomentIsAUsageError) {
+// A usage error is one line on standard error, naming what is wrong and ending with the way
+// to the help, and status 2; nothing on standard output.
+TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
     struct Case {
         std::vector<std::string> arguments;
         std::string line;
@@ -108,25 +110,6 @@ TEST(ZavroOptionsTest, AtWithoutTheDirectorOrWithoutAMomentIsAUsageError) {
         {{"--director", "--at", "1:2x"}, "zavro: --at: '1:2x' is not a time such as 2:08.57; try --help"},
         {{"--director", "--at", "6048001"},
          "zavro: --at: retrace 6048001 is past the limit of 6048000 retraces, a day of show time; try --help"},
-    };
-    for (const Case& wrong : cases) {
-        SCOPED_TRACE(wrong.line);
-        const auto result = Parse(wrong.arguments);
-        ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
-        const cli::EarlyEnd& end = std::get<cli::EarlyEnd>(result);
-        EXPECT_EQ(end.exitCode, 2);
-        EXPECT_EQ(end.standardError, wrong.line + "\n");
-    }
-}
-
-// A usage error is one line on standard error, naming what is wrong and ending with the way
-// to the help, and status 2; nothing on standard output.
-TEST(ZavroOptionsTest, UsageErrorsAreOneShortLineAndStatus2) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string line;
-    };
-    const std::vector<Case> cases = {
         {{"--volume", "150"}, "zavro: --volume: 150 not in 0..100; try --help"},
         {{"--volume=-1"}, "zavro: --volume: -1 not in 0..100; try --help"},
         {{"--volume", "loud"}, "zavro: --volume: 'loud' is not a whole number; try --help"},
