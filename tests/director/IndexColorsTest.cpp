@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "host/present/FrameRenderer.h"
-#include "tests/InspectorFrames.h"
+#include "tests/DirectorFrames.h"
 
 namespace zavro {
 namespace {

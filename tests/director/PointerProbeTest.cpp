@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/present/FrameRenderer.h"
-#include "tests/InspectorFrames.h"
+#include "tests/DirectorFrames.h"
 
 namespace zavro {
 namespace {

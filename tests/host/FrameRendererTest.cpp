@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/InspectorFrames.h"
+#include "tests/DirectorFrames.h"
 
 namespace zavro {
 namespace {

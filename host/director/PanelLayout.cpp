@@ -1,4 +1,4 @@
-#include "host/director/InspectorLayout.h"
+#include "host/director/PanelLayout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,7 +23,7 @@ constexpr int kGridSize = kGridSide * kCellSize;
 
 }  // namespace
 
-InspectorLayout LayOutInspector(int scale, std::size_t historyCapacity) {
+PanelLayout LayOutPanel(int scale, std::size_t historyCapacity) {
     if (scale < 1) throw std::invalid_argument("the inspector's scale must be 1 or more");
     const int captionY = kMargin;
     const int columnDigitsY = captionY + kGlyphSize + kCaptionGap;
@@ -39,7 +39,7 @@ InspectorLayout LayOutInspector(int scale, std::size_t historyCapacity) {
     const auto scaled = [scale](int x, int y, int width, int height) {
         return PictureRect{x * scale, y * scale, width * scale, height * scale};
     };
-    InspectorLayout layout;
+    PanelLayout layout;
     layout.scale = scale;
     layout.width = (stripX + stripColumnWidth + kMargin) * scale;
     layout.height = (textY + textHeight + kMargin) * scale;
@@ -62,24 +62,24 @@ std::string HistoryCaption(std::size_t historyCapacity) {
     return "last " + seconds + " s";
 }
 
-PictureRect GridCell(const InspectorLayout& layout, int entry) {
+PictureRect GridCell(const PanelLayout& layout, int entry) {
     const int size = kCellSize * layout.scale;
     return {layout.grid.x + entry % kGridSide * size, layout.grid.y + entry / kGridSide * size, size, size};
 }
 
-PictureRect Swatch(const InspectorLayout& layout, int entry) {
+PictureRect Swatch(const PanelLayout& layout, int entry) {
     const PictureRect cell = GridCell(layout, entry);
     const int border = kCellBorder * layout.scale;
     return {cell.x + border, cell.y + border, cell.width - 2 * border, cell.height - 2 * border};
 }
 
-int TextLineY(const InspectorLayout& layout, int line) { return layout.text.y + line * kLinePitch * layout.scale; }
+int TextLineY(const PanelLayout& layout, int line) { return layout.text.y + line * kLinePitch * layout.scale; }
 
-int ColumnDigitX(const InspectorLayout& layout, int column) {
+int ColumnDigitX(const PanelLayout& layout, int column) {
     return GridCell(layout, column).x + (kCellSize - kGlyphSize) / 2 * layout.scale;
 }
 
-int RowDigitY(const InspectorLayout& layout, int row) {
+int RowDigitY(const PanelLayout& layout, int row) {
     return GridCell(layout, row * kGridSide).y + (kCellSize - kGlyphSize) / 2 * layout.scale;
 }
 

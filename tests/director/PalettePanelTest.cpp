@@ -2,7 +2,7 @@
 // last retrace changed carry a mark, the entry under the pointer is outlined and told in
 // numbers, and the strip shows each kept retrace's DAC, the newest at the right.
 
-#include "host/director/PaletteInspector.h"
+#include "host/director/PalettePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "host/director/PanelPainting.h"
 #include "host/present/FrameRenderer.h"
 #include "port/BiosTables.h"
-#include "tests/InspectorFrames.h"
+#include "tests/DirectorFrames.h"
 
 namespace zavro {
 namespace {
@@ -65,15 +65,15 @@ std::string ReadText(const RgbImage& panel, int x, int y, int scale, int count) 
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-TEST(PaletteInspector, SwatchesShowTheDacAtEveryScale) {
+TEST(PalettePanel, SwatchesShowTheDacAtEveryScale) {
     const auto frame = testing::NoisyFrame(Screen::Graphics, 3);
     DacHistory history(210);
     history.Push(frame->dac);
     for (const int scale : {1, 2, 3}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         RgbImage panel;
-        DrawPaletteInspector(*frame, history, std::nullopt, scale, panel);
-        const InspectorLayout layout = LayOutInspector(scale, history.Capacity());
+        DrawPalettePanel(*frame, history, std::nullopt, scale, panel);
+        const PanelLayout layout = LayOutPanel(scale, history.Capacity());
         ASSERT_EQ(panel.width, layout.width);
         ASSERT_EQ(panel.height, layout.height);
         for (int entry = 0; entry < 256; ++entry) {
@@ -86,7 +86,7 @@ TEST(PaletteInspector, SwatchesShowTheDacAtEveryScale) {
     }
 }
 
-TEST(PaletteInspector, MarksTheEntriesTheLastRetraceChanged) {
+TEST(PalettePanel, MarksTheEntriesTheLastRetraceChanged) {
     auto frame = testing::NoisyFrame(Screen::Graphics, 4);
     DacHistory history(210);
     history.Push(frame->dac);
@@ -98,8 +98,8 @@ TEST(PaletteInspector, MarksTheEntriesTheLastRetraceChanged) {
     history.Push(frame->dac);
 
     RgbImage panel;
-    DrawPaletteInspector(*frame, history, std::nullopt, 2, panel);
-    const InspectorLayout layout = LayOutInspector(2, history.Capacity());
+    DrawPalettePanel(*frame, history, std::nullopt, 2, panel);
+    const PanelLayout layout = LayOutPanel(2, history.Capacity());
     for (int entry = 0; entry < 256; ++entry) {
         const PictureRect swatch = Swatch(layout, entry);
         const std::uint32_t corner = PixelAt(panel, swatch.x, swatch.y);
@@ -112,7 +112,7 @@ TEST(PaletteInspector, MarksTheEntriesTheLastRetraceChanged) {
     }
 }
 
-TEST(PaletteInspector, OutlinesTheEntryUnderThePointerOnAnySwatch) {
+TEST(PalettePanel, OutlinesTheEntryUnderThePointerOnAnySwatch) {
     struct Case {
         const char* what;
         std::array<std::uint8_t, 3> color;
@@ -125,8 +125,8 @@ TEST(PaletteInspector, OutlinesTheEntryUnderThePointerOnAnySwatch) {
         DacHistory history(210);
         history.Push(frame->dac);
         RgbImage panel;
-        DrawPaletteInspector(*frame, history, PointerProbe{10, 20, 117}, 2, panel);
-        const InspectorLayout layout = LayOutInspector(2, history.Capacity());
+        DrawPalettePanel(*frame, history, PointerProbe{10, 20, 117}, 2, panel);
+        const PanelLayout layout = LayOutPanel(2, history.Capacity());
         const std::uint32_t background = Background(panel);
 
         for (int entry = 0; entry < 256; ++entry) {
@@ -148,7 +148,7 @@ TEST(PaletteInspector, OutlinesTheEntryUnderThePointerOnAnySwatch) {
     }
 }
 
-TEST(PaletteInspector, TellsThePixelUnderThePointerAndNothingWithoutOne) {
+TEST(PalettePanel, TellsThePixelUnderThePointerAndNothingWithoutOne) {
     auto frame = testing::NoisyFrame(Screen::Graphics, 7);
     frame->dac[17 * 3] = 63;
     frame->dac[17 * 3 + 1] = 21;
@@ -157,30 +157,30 @@ TEST(PaletteInspector, TellsThePixelUnderThePointerAndNothingWithoutOne) {
     history.Push(frame->dac);
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
-        const InspectorLayout layout = LayOutInspector(scale, history.Capacity());
+        const PanelLayout layout = LayOutPanel(scale, history.Capacity());
         const int count = layout.text.width / (kGlyphSize * scale);
         RgbImage panel;
-        DrawPaletteInspector(*frame, history, PointerProbe{123, 45, 17}, scale, panel);
+        DrawPalettePanel(*frame, history, PointerProbe{123, 45, 17}, scale, panel);
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 0), scale, count), "x 123 y 45");
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 1), scale, count), "index 17");
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 2), scale, count), "6-bit 63 21 0");
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 3), scale, count), "8-bit 255 85 0");
         EXPECT_EQ(ReadText(panel, layout.stripCaptionX, layout.captionY, scale, 10), "last 1 s");
 
-        DrawPaletteInspector(*frame, history, std::nullopt, scale, panel);
+        DrawPalettePanel(*frame, history, std::nullopt, scale, panel);
         for (int line = 0; line < kPointerTextLines; ++line) {
             EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, line), scale, count), "") << "line " << line;
         }
     }
 }
 
-TEST(PaletteInspector, StripShowsTheKeptRetracesNewestAtTheRight) {
+TEST(PalettePanel, StripShowsTheKeptRetracesNewestAtTheRight) {
     constexpr int kScale = 2;
     constexpr int kCapacity = 5;
     const auto frame = testing::NoisyFrame(Screen::Graphics, 9);
     DacHistory history(kCapacity);
     std::vector<DacColors> pushed;
-    const InspectorLayout layout = LayOutInspector(kScale, kCapacity);
+    const PanelLayout layout = LayOutPanel(kScale, kCapacity);
     // Three retraces leave the two oldest columns blank; eight scroll the first three out.
     for (const int pushes : {3, 8}) {
         SCOPED_TRACE(std::to_string(pushes) + " retraces");
@@ -190,7 +190,7 @@ TEST(PaletteInspector, StripShowsTheKeptRetracesNewestAtTheRight) {
             history.Push(pushed.back());
         }
         RgbImage panel;
-        DrawPaletteInspector(*frame, history, std::nullopt, kScale, panel);
+        DrawPalettePanel(*frame, history, std::nullopt, kScale, panel);
         for (int column = 0; column < kCapacity; ++column) {
             const int retrace = pushes - kCapacity + column;
             for (int entry = 0; entry < 256; ++entry) {

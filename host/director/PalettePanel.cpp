@@ -1,4 +1,4 @@
-#include "host/director/PaletteInspector.h"
+#include "host/director/PalettePanel.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ std::uint32_t ContrastTo(std::uint32_t color) {
     return luma >= 128 ? kBlack : kWhite;
 }
 
-void DrawCaptions(const InspectorLayout& layout, const DacHistory& history, RgbImage& image) {
+void DrawCaptions(const PanelLayout& layout, const DacHistory& history, RgbImage& image) {
     DrawText(image, layout.gridCaptionX, layout.captionY, "DAC", layout.scale, kCaptionColor);
     DrawText(image, layout.stripCaptionX, layout.captionY, HistoryCaption(history.Capacity()), layout.scale,
              kCaptionColor);
@@ -36,7 +36,7 @@ void DrawCaptions(const InspectorLayout& layout, const DacHistory& history, RgbI
     }
 }
 
-void DrawSwatches(const InspectorLayout& layout, const Frame& frame, const std::bitset<256>& changed, RgbImage& image) {
+void DrawSwatches(const PanelLayout& layout, const Frame& frame, const std::bitset<256>& changed, RgbImage& image) {
     const ColorTable colors = XrgbPalette(frame);
     for (int entry = 0; entry < kGridSide * kGridSide; ++entry) {
         const PictureRect swatch = Swatch(layout, entry);
@@ -53,7 +53,7 @@ void DrawSwatches(const InspectorLayout& layout, const Frame& frame, const std::
 
 // White round the cell and black just inside it: one of the two stands out from any swatch
 // and from the background.
-void OutlineEntry(const InspectorLayout& layout, int entry, RgbImage& image) {
+void OutlineEntry(const PanelLayout& layout, int entry, RgbImage& image) {
     OutlineRect(image, GridCell(layout, entry), layout.scale, kWhite);
     OutlineRect(image, Swatch(layout, entry), layout.scale, kBlack);
 }
@@ -67,7 +67,7 @@ std::string Components(const Frame& frame, int entry, bool expanded) {
     return text;
 }
 
-void DrawPointerText(const InspectorLayout& layout, const Frame& frame, const PointerProbe& pointer, RgbImage& image) {
+void DrawPointerText(const PanelLayout& layout, const Frame& frame, const PointerProbe& pointer, RgbImage& image) {
     const std::string lines[kPointerTextLines] = {
         "x " + std::to_string(pointer.x) + " y " + std::to_string(pointer.y),
         "index " + std::to_string(pointer.entry),
@@ -80,7 +80,7 @@ void DrawPointerText(const InspectorLayout& layout, const Frame& frame, const Po
 }
 
 // Newest retrace in the rightmost column; columns older than the history reaches stay blank.
-void DrawStrip(const InspectorLayout& layout, const DacHistory& history, RgbImage& image) {
+void DrawStrip(const PanelLayout& layout, const DacHistory& history, RgbImage& image) {
     const int columns = static_cast<int>(history.Capacity());
     for (std::size_t age = 0; age < history.Size(); ++age) {
         const ColorTable colors = XrgbPalette(history.Back(age));
@@ -94,9 +94,9 @@ void DrawStrip(const InspectorLayout& layout, const DacHistory& history, RgbImag
 
 }  // namespace
 
-void DrawPaletteInspector(const Frame& frame, const DacHistory& history, const std::optional<PointerProbe>& pointer,
-                          int scale, RgbImage& image) {
-    const InspectorLayout layout = LayOutInspector(scale, history.Capacity());
+void DrawPalettePanel(const Frame& frame, const DacHistory& history, const std::optional<PointerProbe>& pointer,
+                      int scale, RgbImage& image) {
+    const PanelLayout layout = LayOutPanel(scale, history.Capacity());
     image.width = layout.width;
     image.height = layout.height;
     image.pixels.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height) * 3);

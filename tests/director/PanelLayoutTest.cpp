@@ -2,7 +2,7 @@
 // font stays sharp; its areas lie inside the panel and apart, the grid a square of 16 x 16
 // cells, the strip one unit a retrace across and one an entry down.
 
-#include "host/director/InspectorLayout.h"
+#include "host/director/PanelLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ PictureRect Scaled(const PictureRect& rect, int scale) {
     return {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
 }
 
-bool Inside(const PictureRect& rect, const InspectorLayout& layout) {
+bool Inside(const PictureRect& rect, const PanelLayout& layout) {
     return rect.x >= 0 && rect.y >= 0 && rect.x + rect.width <= layout.width && rect.y + rect.height <= layout.height;
 }
 
@@ -26,13 +26,13 @@ bool Apart(const PictureRect& a, const PictureRect& b) {
     return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
 }
 
-TEST(InspectorLayout, OneLayoutAtEveryScaleItsAreasInsideAndApart) {
+TEST(PanelLayout, OneLayoutAtEveryScaleItsAreasInsideAndApart) {
     // 210 retraces make 3 s; 10 make a strip narrower than its caption.
     for (const std::size_t capacity : {std::size_t{210}, std::size_t{10}}) {
-        const InspectorLayout unit = LayOutInspector(1, capacity);
+        const PanelLayout unit = LayOutPanel(1, capacity);
         for (const int scale : {1, 2, 3, 5}) {
             SCOPED_TRACE("capacity " + std::to_string(capacity) + ", scale " + std::to_string(scale));
-            const InspectorLayout layout = LayOutInspector(scale, capacity);
+            const PanelLayout layout = LayOutPanel(scale, capacity);
             EXPECT_EQ(layout.width, unit.width * scale);
             EXPECT_EQ(layout.height, unit.height * scale);
             EXPECT_EQ(layout.grid, Scaled(unit.grid, scale));
@@ -57,13 +57,13 @@ TEST(InspectorLayout, OneLayoutAtEveryScaleItsAreasInsideAndApart) {
     }
 }
 
-TEST(InspectorLayout, CaptionTellsHowLongTheHistoryLasts) {
+TEST(PanelLayout, CaptionTellsHowLongTheHistoryLasts) {
     EXPECT_EQ(HistoryCaption(210), "last 3 s");
     EXPECT_EQ(HistoryCaption(105), "last 1.5 s");
     EXPECT_EQ(HistoryCaption(10), "last 0.1 s");
 }
 
-TEST(InspectorLayout, ScaleBelowOneIsRefused) { EXPECT_THROW(LayOutInspector(0, 210), std::invalid_argument); }
+TEST(PanelLayout, ScaleBelowOneIsRefused) { EXPECT_THROW(LayOutPanel(0, 210), std::invalid_argument); }
 
 }  // namespace
 }  // namespace zavro

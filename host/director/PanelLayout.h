@@ -22,7 +22,7 @@ namespace zavro {
 inline constexpr int kGridSide = 16;
 inline constexpr int kPointerTextLines = 4;
 
-struct InspectorLayout {
+struct PanelLayout {
     int scale = 1;
     int width = 0;
     int height = 0;
@@ -40,21 +40,21 @@ struct InspectorLayout {
 
 // The layout at `scale` (1 or more) with a strip for `historyCapacity` retraces. Throws
 // std::invalid_argument for a scale below 1.
-InspectorLayout LayOutInspector(int scale, std::size_t historyCapacity);
+PanelLayout LayOutPanel(int scale, std::size_t historyCapacity);
 
 // The caption over the strip: how long the history lasts, "last 3 s" for 210 retraces.
 std::string HistoryCaption(std::size_t historyCapacity);
 
 // The cell of `entry` (0..255) in the grid, and its swatch inside the cell's border.
-PictureRect GridCell(const InspectorLayout& layout, int entry);
-PictureRect Swatch(const InspectorLayout& layout, int entry);
+PictureRect GridCell(const PanelLayout& layout, int entry);
+PictureRect Swatch(const PanelLayout& layout, int entry);
 
 // The top left corner of line `line` of the pointer's text, at x = layout.text.x.
-int TextLineY(const InspectorLayout& layout, int line);
+int TextLineY(const PanelLayout& layout, int line);
 
 // The digit naming grid column `column` goes at (ColumnDigitX, columnDigitsY), centred over
 // it; the one naming row `row` at (rowDigitsX, RowDigitY), level with it.
-int ColumnDigitX(const InspectorLayout& layout, int column);
-int RowDigitY(const InspectorLayout& layout, int row);
+int ColumnDigitX(const PanelLayout& layout, int column);
+int RowDigitY(const PanelLayout& layout, int row);
 
 }  // namespace zavro
