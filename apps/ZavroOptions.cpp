@@ -38,6 +38,10 @@ constexpr const char* kFooter =
     "                      whatever the DAC holds; X again for the DAC's colours\n"
     "  [, ]                half or double the speed, from 1 down to 1/8; the music slows\n"
     "                      with the show, at its own pitch\n"
+    "  I                   the palette inspector beside the picture: the DAC's 256\n"
+    "                      entries, those the last retrace changed marked, the last\n"
+    "                      3 seconds of the DAC as a strip, and the pixel under the\n"
+    "                      mouse pointer: x, y, colour index and its RGB; I again closes it\n"
     "WHEN is a retrace (9000), a show time (2:08.57) or a scene's name (as zavro-record\n"
     "--scenes lists them).\n";
 

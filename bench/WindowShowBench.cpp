@@ -9,9 +9,13 @@
 //       music kept to the show's clock. Needs pulseaudio.
 //   zavro-window-show-bench startup RUNS ZAVRO  from the program's exec to its first frame on
 //       screen, as `zavro --verbose` reports it, over RUNS starts: minimum and median.
+//   zavro-window-show-bench director WHEN SECONDS ZAVRO  the director's cut from WHEN, paused,
+//       playing, in slow motion, each with and without the palette inspector: the CPU time of
+//       the program and of its X server over SECONDS, in % of one core.
 // Needs Xvfb; no display of its own.
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,6 +36,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -126,38 +131,53 @@ private:
     std::string name_;
 };
 
-// The key pressed on the window titled ZAVRO once it shows.
-void PressKeyOnWindow(const std::string& display, KeySym symbol) {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) throw std::runtime_error("cannot connect to " + display);
+// The first top-level window whose title starts with `prefix`, waiting up to 30 s for it.
+Window AwaitWindow(Display* connection, const std::string& prefix) {
     const Clock::time_point deadline = Clock::now() + 30s;
-    std::optional<Window> found;
-    while (!found && Clock::now() < deadline) {
+    while (Clock::now() < deadline) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count);
+        std::optional<Window> found;
         for (unsigned int i = 0; i < count && !found; ++i) {
             char* name = nullptr;
             if (XFetchName(connection, children[i], &name) != 0 && name != nullptr) {
-                if (std::strcmp(name, "ZAVRO") == 0) found = children[i];
+                if (std::string_view(name).starts_with(prefix)) found = children[i];
                 XFree(name);
             }
         }
         if (children != nullptr) XFree(children);
-        if (!found) std::this_thread::sleep_for(20ms);
+        if (found) return *found;
+        std::this_thread::sleep_for(20ms);
     }
-    if (!found) throw std::runtime_error("no window appeared");
-    for (const int type : {KeyPress, KeyRelease}) {
-        XEvent event{};
-        event.xkey.type = type;
-        event.xkey.window = *found;
-        event.xkey.root = DefaultRootWindow(connection);
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(connection, symbol);
-        XSendEvent(connection, *found, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    throw std::runtime_error("no window titled " + prefix + "... appeared");
+}
+
+// The keys typed, one after the other, on the window whose title starts with `prefix` once it
+// shows. Each event has a time of its own: a release and a press at the same time are what
+// auto-repeat sends, and a repeated press is no new command.
+void TypeKeysOnWindow(const std::string& display, const std::string& prefix, const std::vector<KeySym>& keys) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) throw std::runtime_error("cannot connect to " + display);
+    const Window window = AwaitWindow(connection, prefix);
+    Time time = 1;
+    for (const KeySym symbol : keys) {
+        for (const int type : {KeyPress, KeyRelease}) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(connection);
+            event.xkey.time = time += 100;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(connection, symbol);
+            XSendEvent(connection, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
     }
     XCloseDisplay(connection);
 }
+
+// The key pressed on the window titled ZAVRO once it shows.
+void PressKeyOnWindow(const std::string& display, KeySym symbol) { TypeKeysOnWindow(display, "ZAVRO", {symbol}); }
 
 struct Player {
     std::string program;
@@ -279,6 +299,44 @@ int Startup(int runs, const std::string& program) {
     return 0;
 }
 
+// The director's cut played from WHEN for `seconds`, once in each way below, each on an X
+// server of its own: the program's CPU time and its X server's over those seconds.
+int Director(const std::string& when, double seconds, const std::string& program) {
+    struct Way {
+        const char* name;
+        std::vector<KeySym> keys;
+    };
+    const std::vector<Way> ways = {
+        {"paused", {}},
+        {"playing", {XK_space}},
+        {"playing, palette inspector open", {XK_i, XK_space}},
+        {"playing at 1/8 speed", {XK_bracketleft, XK_bracketleft, XK_bracketleft, XK_space}},
+        {"playing at 1/8 speed, palette inspector open",
+         {XK_i, XK_bracketleft, XK_bracketleft, XK_bracketleft, XK_space}},
+    };
+    for (const Way& way : ways) {
+        const Server server("/tmp/zavro-director-bench-xvfb.log");
+        const pid_t pid =
+            Spawn({program, "--director", "--sound", "1", "--at", when, "--window", "960x720"},
+                  {Variable("DISPLAY", server.Name()), "SDL_AUDIODRIVER=dummy"}, "/tmp/zavro-director-bench.out");
+        TypeKeysOnWindow(server.Name(), "ZAVRO:", way.keys);
+        // Past the replay to WHEN and the palette window's opening.
+        std::this_thread::sleep_for(2s);
+        const double ownAtStart = RunningProcessCpuSeconds(pid);
+        const double serverAtStart = RunningProcessCpuSeconds(server.Pid());
+        const Clock::time_point started = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+        const double own = RunningProcessCpuSeconds(pid) - ownAtStart;
+        const double serverCpu = RunningProcessCpuSeconds(server.Pid()) - serverAtStart;
+        kill(pid, SIGINT);
+        waitpid(pid, nullptr, 0);
+        std::cout << way.name << ": CPU " << own / wall * 100.0 << " % of one core, X server "
+                  << serverCpu / wall * 100.0 << " %\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,7 +347,11 @@ int main(int argc, char** argv) {
         }
         if (arguments.size() == 3 && arguments[0] == "sound") return WholeShowSound(arguments[1], arguments[2]);
         if (arguments.size() == 3 && arguments[0] == "startup") return Startup(std::stoi(arguments[1]), arguments[2]);
-        std::cerr << "usage: zavro-window-show-bench show KEY ZAVRO... | sound KEY ZAVRO | startup RUNS ZAVRO\n";
+        if (arguments.size() == 4 && arguments[0] == "director") {
+            return Director(arguments[1], std::stod(arguments[2]), arguments[3]);
+        }
+        std::cerr << "usage: zavro-window-show-bench show KEY ZAVRO... | sound KEY ZAVRO | startup RUNS ZAVRO |\n"
+                     "       director WHEN SECONDS ZAVRO\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "zavro-window-show-bench: " << error.what() << '\n';

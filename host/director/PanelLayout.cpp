@@ -54,6 +54,14 @@ PanelLayout LayOutPanel(int scale, std::size_t historyCapacity) {
     return layout;
 }
 
+int LargestPanelScale(int width, int height, std::size_t historyCapacity, int most) {
+    for (int scale = most; scale > 1; --scale) {
+        const PanelLayout layout = LayOutPanel(scale, historyCapacity);
+        if (layout.width <= width && layout.height <= height) return scale;
+    }
+    return 1;
+}
+
 std::string HistoryCaption(std::size_t historyCapacity) {
     const auto perSecond = static_cast<std::size_t>(kRetracesPerSecond);
     const std::size_t tenths = (historyCapacity * 10 + perSecond / 2) / perSecond;

@@ -15,12 +15,17 @@
 #include <string>
 
 #include "host/present/PictureFit.h"
+#include "port/Host.h"
 
 namespace zavro {
 
 // The grid's cells a side, and the lines of text about the pointer.
 inline constexpr int kGridSide = 16;
 inline constexpr int kPointerTextLines = 4;
+
+// How long the strip looks back: three seconds, long enough to hold a whole fade or a few
+// turns of a colour cycle.
+inline constexpr auto kHistoryRetraces = static_cast<std::size_t>(3 * kRetracesPerSecond);
 
 struct PanelLayout {
     int scale = 1;
@@ -41,6 +46,9 @@ struct PanelLayout {
 // The layout at `scale` (1 or more) with a strip for `historyCapacity` retraces. Throws
 // std::invalid_argument for a scale below 1.
 PanelLayout LayOutPanel(int scale, std::size_t historyCapacity);
+
+// The largest scale, 1 to `most`, whose panel fits in `width` x `height`; 1 where none does.
+int LargestPanelScale(int width, int height, std::size_t historyCapacity, int most);
 
 // The caption over the strip: how long the history lasts, "last 3 s" for 210 retraces.
 std::string HistoryCaption(std::size_t historyCapacity);

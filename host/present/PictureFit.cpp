@@ -57,4 +57,13 @@ PictureFit FitPicture(int sourceWidth, int sourceHeight, int windowWidth, int wi
     return fit;
 }
 
+std::optional<SourcePixel> SourcePixelAt(const PictureRect& area, int sourceWidth, int sourceHeight, int x, int y) {
+    if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
+    // In 64 bits: a window point times a picture's width can pass 2^31 in a huge window.
+    const auto scaled = [](int offset, int source, int span) {
+        return static_cast<int>(static_cast<long long>(offset) * source / span);
+    };
+    return SourcePixel{scaled(x - area.x, sourceWidth, area.width), scaled(y - area.y, sourceHeight, area.height)};
+}
+
 }  // namespace zavro

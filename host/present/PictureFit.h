@@ -45,4 +45,14 @@ PictureRect FourToThreeArea(int windowWidth, int windowHeight);
 // too small for even one window pixel per source pixel, every mode shrinks to the 4:3 area.
 PictureFit FitPicture(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight, Scaling scaling);
 
+struct SourcePixel {
+    int x = 0;
+    int y = 0;
+    bool operator==(const SourcePixel&) const = default;
+};
+
+// The pixel of a `sourceWidth` x `sourceHeight` picture shown in `area` that the window's point
+// (x, y) falls on; nothing for a point off the picture.
+std::optional<SourcePixel> SourcePixelAt(const PictureRect& area, int sourceWidth, int sourceHeight, int x, int y);
+
 }  // namespace zavro

@@ -26,6 +26,7 @@ DirectorCommand DirectorCommandFor(const KeyPress& press) {
         case SDLK_PAGEUP: return DirectorCommand::PreviousScene;
         case SDLK_HOME: return DirectorCommand::ToStart;
         case SDLK_x: return press.repeat ? DirectorCommand::None : DirectorCommand::ToggleIndexView;
+        case SDLK_i: return press.repeat ? DirectorCommand::None : DirectorCommand::TogglePalette;
         case SDLK_LEFTBRACKET: return press.repeat ? DirectorCommand::None : DirectorCommand::Slower;
         case SDLK_RIGHTBRACKET: return press.repeat ? DirectorCommand::None : DirectorCommand::Faster;
         default: return DirectorCommand::None;
@@ -55,6 +56,7 @@ std::int64_t DirectorControls::TargetOf(DirectorCommand command, std::int64_t po
         case DirectorCommand::ToStart: return 0;
         case DirectorCommand::PlayPause:
         case DirectorCommand::ToggleIndexView:
+        case DirectorCommand::TogglePalette:
         case DirectorCommand::Slower:
         case DirectorCommand::Faster:
         case DirectorCommand::None: return position;
@@ -70,6 +72,10 @@ void DirectorControls::Carry(DirectorCommand command, WindowScreen& screen, cons
     if (command == DirectorCommand::ToggleIndexView) {
         indexView_ = !indexView_;
         screen.UseColors(indexView_ ? &IndexColors() : nullptr);
+        return;
+    }
+    if (command == DirectorCommand::TogglePalette) {
+        palette_.Toggle(screen);
         return;
     }
     if (command == DirectorCommand::Slower || command == DirectorCommand::Faster) {

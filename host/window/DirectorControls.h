@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/window/KeyMapping.h"
+#include "host/window/PaletteView.h"
 #include "host/window/RetracePacer.h"
 #include "host/window/ShowInbox.h"
 #include "host/window/WindowCommands.h"
@@ -26,6 +27,7 @@ enum class DirectorCommand {
     PreviousScene,
     ToStart,
     ToggleIndexView,
+    TogglePalette,
     Slower,
     Faster
 };
@@ -33,16 +35,18 @@ enum class DirectorCommand {
 // Space plays and pauses; Right and Left move a frame while paused, five seconds while
 // playing; Page Down and Page Up go to the next scene's start and the previous one's; Home to
 // the show's start; X shows the picture in the index view's false colours, or again in the
-// DAC's; [ and ] halve and double the speed, from 1 down to 1/8, the music slowed with the
-// show at its own pitch. In the director's cut these keys are not the show's.
+// DAC's; I opens the palette inspector, or closes it; [ and ] halve and double the speed, from 1 down to 1/8, the music
+// slowed with the show at its own pitch. In the director's cut these keys are not the show's.
 DirectorCommand DirectorCommandFor(const KeyPress& press);
 
 class DirectorControls {
 public:
     // The cut's scenes are where the scene keys go; seeks go through `inbox`; `pacer` tells
-    // where the show stands; `commands` pause. All must outlive this object.
-    DirectorControls(const DirectorCut& cut, ShowInbox& inbox, const RetracePacer& pacer, WindowCommands& commands)
-        : cut_(cut), inbox_(inbox), pacer_(pacer), commands_(commands) {}
+    // where the show stands; `commands` pause; `palette` is the inspector. All must outlive
+    // this object.
+    DirectorControls(const DirectorCut& cut, ShowInbox& inbox, const RetracePacer& pacer, WindowCommands& commands,
+                     PaletteView& palette)
+        : cut_(cut), inbox_(inbox), pacer_(pacer), commands_(commands), palette_(palette) {}
 
     // Carries out `command` on `screen`, whose frame on show is `shown` (null before the first).
     void Carry(DirectorCommand command, WindowScreen& screen, const Frame* shown);
@@ -66,6 +70,7 @@ private:
     ShowInbox& inbox_;
     const RetracePacer& pacer_;
     WindowCommands& commands_;
+    PaletteView& palette_;
     // The retrace last sought, which the show is on its way to until a replay to it shows a
     // frame.
     std::optional<std::int64_t> sought_;

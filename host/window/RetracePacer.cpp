@@ -27,6 +27,7 @@ void RetracePacer::BeginReplay(std::int64_t target) {
     sharedTarget_.store(target);
     retrace_ = 0;
     handedOver_ = -1;
+    if (dacTrail_ != nullptr) dacTrail_->Restart();
     RestartGrid();
 }
 
@@ -34,6 +35,10 @@ void RetracePacer::BeginReplay(std::int64_t target) {
 // wherever the speed changes.
 void RetracePacer::CountRetrace() {
     ThrowIfStopping();
+    if (dacTrail_ != nullptr && display_ != nullptr &&
+        retrace_ + static_cast<std::int64_t>(dacTrail_->Capacity()) > target_) {
+        dacTrail_->Record(*display_);
+    }
     if (retrace_ >= target_) {
         if (inbox_.Slowdown() != slowdown_) RestartGrid();
         HandOver();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/present/RetraceGrid.h"
+#include "host/window/DacTrail.h"
 #include "host/window/FrameMailbox.h"
 #include "host/window/ShowInbox.h"
 #include "port/FrameSource.h"
@@ -38,6 +39,10 @@ public:
     // changed or not; a recording of what plays watches here.
     using RetraceObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
     void SetRetraceObserver(RetraceObserver observer) { retraceObserver_ = std::move(observer); }
+
+    // A replay keeps the DAC of each retrace from its target on in `trail`, and of as many
+    // before it as the trail holds; null for none. It must outlive the pacer's use.
+    void KeepDacTrail(DacTrail* trail) { dacTrail_ = trail; }
 
     // The display whose frames are handed over; nullptr when the show has none attached.
     void Attach(const FrameSource* display) {
@@ -86,6 +91,7 @@ private:
     std::function<void()> frameReady_;
     RetraceObserver retraceObserver_;
     const FrameSource* display_ = nullptr;
+    DacTrail* dacTrail_ = nullptr;
     RetraceGrid grid_{Clock::now()};
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;

@@ -9,10 +9,14 @@
 namespace zavro {
 
 UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const Frame* shown, bool& redraw) {
+    if (palette_ != nullptr && palette_->Handle(event, screen)) return UserEnd::None;
     switch (event.type) {
         case SDL_QUIT: return UserEnd::Closed;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return UserEnd::Closed;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && palette_ != nullptr) {
+                palette_->PointerAt(screen, std::nullopt);
+            }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw = true;
             }
@@ -24,7 +28,10 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
             if (std::exchange(textIsWindowKey_, false) || director_ != nullptr) return UserEnd::None;
             for (std::string& key : ShowKeysForText(event.text.text)) inbox_.PushKey(std::move(key));
             return UserEnd::None;
-        case SDL_MOUSEMOTION: pointer_.Moved(screen); return UserEnd::None;
+        case SDL_MOUSEMOTION:
+            pointer_.Moved(screen);
+            if (palette_ != nullptr) palette_->PointerAt(screen, WindowPoint{event.motion.x, event.motion.y});
+            return UserEnd::None;
         case SDL_AUDIODEVICEREMOVED:
             // The show's music goes on in its own eyes; the user hears why it went quiet.
             if (event.adevice.iscapture == 0 && audio_.CloseIfRemoved(event.adevice.which)) {

@@ -6,6 +6,7 @@
 #include "host/audio/SdlAudioOutput.h"
 #include "host/window/DirectorControls.h"
 #include "host/window/KeyMapping.h"
+#include "host/window/PaletteView.h"
 #include "host/window/RestingPointer.h"
 #include "host/window/ShowInbox.h"
 #include "host/window/WindowCommands.h"
@@ -24,9 +25,16 @@ public:
     // Keys go to the show through `inbox`; `audio` is closed when its device goes away. With
     // `director`, the director's cut's, the director's keys are its and no key is the show's:
     // every replay then meets the same keys. All must outlive this object.
+    // With `palette`, the director's inspector, its window's events are its own and the
+    // pointer over the picture is told to it.
     WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer,
-                 DirectorControls* director = nullptr)
-        : inbox_(inbox), audio_(audio), commands_(commands), pointer_(pointer), director_(director) {}
+                 DirectorControls* director = nullptr, PaletteView* palette = nullptr)
+        : inbox_(inbox),
+          audio_(audio),
+          commands_(commands),
+          pointer_(pointer),
+          director_(director),
+          palette_(palette) {}
 
     // Handles `event` for `screen`, whose frame on show is `shown` (null before the first);
     // sets `redraw` when the window needs its picture again. Returns how the user ended the
@@ -41,6 +49,7 @@ private:
     WindowCommands& commands_;
     RestingPointer& pointer_;
     DirectorControls* director_;
+    PaletteView* palette_;
     // Whether the text that the last press types belongs to a key the window kept.
     bool textIsWindowKey_ = false;
 };

@@ -9,12 +9,15 @@
 
 #include "host/audio/SdlAudioOutput.h"
 #include "host/audio/WindowAudio.h"
+#include "host/director/PanelLayout.h"
 #include "host/present/TimeOfDay.h"
 #include "host/window/AttachedDisplay.h"
+#include "host/window/DacTrail.h"
 #include "host/window/DirectorControls.h"
 #include "host/window/DirectorReplays.h"
 #include "host/window/DisplayLoss.h"
 #include "host/window/FrameMailbox.h"
+#include "host/window/PaletteView.h"
 #include "host/window/RecordingModule.h"
 #include "host/window/RestingPointer.h"
 #include "host/window/RetracePacer.h"
@@ -52,6 +55,7 @@ struct WindowHost::Impl {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
         if (director) {
+            pacer.KeepDacTrail(&*dacTrail);
             // The director's cut starts held at its first retrace.
             commands.StartPaused();
             commands.SayWhereabouts([this] { return director->Whereabouts(); });
@@ -114,12 +118,17 @@ struct WindowHost::Impl {
         windowOptions.director
             ? std::optional<DirectorReplays>(std::in_place, *windowOptions.director, inbox, pacer, audio)
             : std::nullopt;
+    // The DAC of the last retraces, which the show thread keeps for the palette inspector.
+    std::optional<DacTrail> dacTrail =
+        windowOptions.director ? std::optional<DacTrail>(std::in_place, kHistoryRetraces) : std::nullopt;
+    std::optional<PaletteView> palette = dacTrail ? std::optional<PaletteView>(std::in_place, *dacTrail) : std::nullopt;
     std::optional<DirectorControls> director =
         windowOptions.director
-            ? std::optional<DirectorControls>(std::in_place, *windowOptions.director, inbox, pacer, commands)
+            ? std::optional<DirectorControls>(std::in_place, *windowOptions.director, inbox, pacer, commands, *palette)
             : std::nullopt;
     RestingPointer pointer;
-    WindowEvents windowEvents{inbox, audio, commands, pointer, director ? &*director : nullptr};
+    WindowEvents windowEvents{
+        inbox, audio, commands, pointer, director ? &*director : nullptr, palette ? &*palette : nullptr};
 
     // The sound due by the show's retrace, heard or, before a replay's target, skipped.
     void AdvanceSound() {
@@ -146,7 +155,8 @@ int WindowHost::Run(const Show& show) {
     UserEnd userEnd = UserEnd::None;
     try {
         impl.OpenWindow();
-        WindowLoop loop({*impl.screen, impl.waker, impl.mailbox, impl.windowEvents, impl.commands, impl.pointer});
+        WindowLoop loop({*impl.screen, impl.waker, impl.mailbox, impl.windowEvents, impl.commands, impl.pointer,
+                         impl.palette ? &*impl.palette : nullptr});
         userEnd = loop.Run(showThread, impl.stopSignals);
     } catch (...) {
         StopShow(impl.inbox, showThread, impl.audio, kWindowFaultExitCode, std::current_exception());

@@ -35,6 +35,7 @@ UserEnd WindowLoop::Run(const ShowThread& showThread, const WindowStopSignals& s
         if (const Frame* frame = parts_.mailbox.TakeNewest()) {
             screen.Show(*frame);
             shown_ = frame;
+            if (parts_.palette != nullptr) parts_.palette->Refresh(screen);
         } else if (redraw) {
             screen.Present();
         }

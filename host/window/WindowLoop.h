@@ -4,6 +4,7 @@
 // and shows the newest frame the show handed over.
 
 #include "host/window/FrameMailbox.h"
+#include "host/window/PaletteView.h"
 #include "host/window/RestingPointer.h"
 #include "host/window/ShowThread.h"
 #include "host/window/WindowCommands.h"
@@ -24,6 +25,8 @@ public:
         WindowEvents& events;
         WindowCommands& commands;
         RestingPointer& pointer;
+        // The director's palette inspector, drawn again with every frame; null without.
+        PaletteView* palette = nullptr;
     };
 
     explicit WindowLoop(const Parts& parts) : parts_(parts) {}

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/present/ChangedRows.h"
+#include "host/present/FrameRenderer.h"
 #include "host/window/GpuProbe.h"
 #include "host/window/RendererPresenter.h"
 #include "host/window/SdlFailure.h"
@@ -13,7 +14,7 @@
 
 namespace zavro {
 
-WindowScreen::WindowScreen(const WindowOptions& options) {
+WindowScreen::WindowScreen(const WindowOptions& options) : scaling_(options.scaling) {
     // Without a GPU the picture is painted into the window's own surface (see GpuProbe.h).
     const bool hasGpu = HasGpuRenderNode();
     if (!hasGpu) UseWindowSurfacesWithoutRenderer();
@@ -51,6 +52,17 @@ void WindowScreen::UseColors(const ColorTable* colors) {
     presenter_->UseColors(colors);
     presenter_->ForgetPainted();
     presenter_->PresentAgain(shown_.get());
+}
+
+std::optional<SourcePixel> WindowScreen::PicturePixelAt(int x, int y) const {
+    if (!shown_) return std::nullopt;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    const int sourceWidth = RenderedWidth(shown_->screen);
+    const int sourceHeight = RenderedHeight(shown_->screen);
+    const PictureRect area = FitPicture(sourceWidth, sourceHeight, width, height, scaling_).area;
+    return SourcePixelAt(area, sourceWidth, sourceHeight, x, y);
 }
 
 void WindowScreen::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/present/PictureFit.h"
 #include "host/window/DesktopFit.h"
 #include "host/window/PicturePresenter.h"
 #include "host/window/WindowCreation.h"
@@ -51,6 +52,14 @@ public:
     }
     bool WaitsOnDisplay() const { return xConnection_->Available(); }
 
+    // The frame on show; null before the first.
+    const Frame* Shown() const { return shown_.get(); }
+    // The pixel of the picture on show at point (x, y) of the window, as RenderFrame lays the
+    // picture out; nothing off the picture or before the first frame.
+    std::optional<SourcePixel> PicturePixelAt(int x, int y) const;
+    // The window, for placing others beside it.
+    SDL_Window& Window() const { return *window_; }
+
     // When Show first presented a frame.
     std::optional<std::chrono::steady_clock::time_point> FirstShownAt() const { return firstShownAt_; }
 
@@ -65,6 +74,7 @@ private:
     // The frame on screen; null until the first one.
     std::unique_ptr<Frame> shown_;
     std::optional<std::chrono::steady_clock::time_point> firstShownAt_;
+    Scaling scaling_;
 };
 
 }  // namespace zavro

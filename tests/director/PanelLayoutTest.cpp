@@ -63,6 +63,24 @@ TEST(PanelLayout, CaptionTellsHowLongTheHistoryLasts) {
     EXPECT_EQ(HistoryCaption(10), "last 0.1 s");
 }
 
+TEST(PanelLayout, TheLargestScaleThatFitsIsChosen) {
+    const PanelLayout two = LayOutPanel(2, kHistoryRetraces);
+    const PanelLayout three = LayOutPanel(3, kHistoryRetraces);
+    struct Case {
+        int width, height, most, expected;
+    };
+    const Case cases[] = {
+        {three.width, three.height, 3, 3},         {three.width - 1, three.height, 3, 2},
+        {three.width, three.height - 1, 3, 2},     {two.width, two.height, 3, 2},
+        {two.width - 1, two.height, 3, 1},         {10, 10, 3, 1},
+        {three.width * 2, three.height * 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LargestPanelScale(c.width, c.height, kHistoryRetraces, c.most), c.expected)
+            << c.width << 'x' << c.height << " up to " << c.most;
+    }
+}
+
 TEST(PanelLayout, ScaleBelowOneIsRefused) { EXPECT_THROW(LayOutPanel(0, 210), std::invalid_argument); }
 
 }  // namespace

@@ -15,13 +15,18 @@
 #include <vector>
 
 #include "driver/Program.h"
+#include "host/director/DacHistory.h"
 #include "host/director/IndexColors.h"
+#include "host/director/PalettePanel.h"
+#include "host/director/PanelLayout.h"
+#include "host/director/PointerProbe.h"
 #include "host/director/SceneList.h"
 #include "host/director/ShowTime.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/MemoryDataFolder.h"
 #include "host/present/PictureFit.h"
 #include "host/present/PicturePainter.h"
+#include "host/window/PaletteWindow.h"
 
 namespace zavro {
 namespace {
@@ -36,16 +41,19 @@ void RunShow(Host& host) { RunProgram(host); }
 
 std::vector<ScriptedKey> TitleKey() { return {{"1", std::nullopt}}; }
 
-// The frame at `retrace` of a headless run with the title key 1.
-Frame HeadlessFrameAt(std::int64_t retrace) {
+// The frame at `retrace` of a headless run with the title key 1; with `history`, the DACs of
+// the retraces before it too, as many as it holds, pushed in order.
+Frame HeadlessFrameAt(std::int64_t retrace, DacHistory* history = nullptr) {
     MemoryDataFolder data;
     testing::DataFiles(data).CopyGeneratedFiles();
     HeadlessHost host(data, TitleKey());
     Frame found;
     host.SetFrameObserver([&](std::int64_t at, const Frame& frame) {
+        if (history != nullptr) history->Push(frame.dac);
         if (at == retrace) found = frame;
     });
-    host.BeginAt(retrace, VirtualAudioSink::Unheard::Skipped);
+    const auto looksBack = history != nullptr ? static_cast<std::int64_t>(history->Capacity()) - 1 : 0;
+    host.BeginAt(retrace - looksBack, VirtualAudioSink::Unheard::Skipped);
     host.StopAfterRetrace(retrace);
     RunProgram(host);
     return found;
@@ -85,7 +93,7 @@ std::vector<std::uint32_t> PaintedAsTheWindowDoes(const Frame& frame, PictureRec
     return pixels;
 }
 
-// The picture area of a photograph of the window.
+// The photograph's pixels in `area`, as 0x00RRGGBB.
 std::vector<std::uint32_t> PictureOf(const Screenshot& shot, const PictureRect& area) {
     std::vector<std::uint32_t> pixels;
     for (int y = area.y; y < area.y + area.height; ++y) {
@@ -95,6 +103,37 @@ std::vector<std::uint32_t> PictureOf(const Screenshot& shot, const PictureRect& 
         }
     }
     return pixels;
+}
+
+// The pixels of `image` as 0x00RRGGBB, as PictureOf reads a photograph.
+std::vector<std::uint32_t> PixelsOf(const RgbImage& image) {
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3) {
+        pixels.push_back(
+            static_cast<std::uint32_t>(image.pixels[at] << 16 | image.pixels[at + 1] << 8 | image.pixels[at + 2]));
+    }
+    return pixels;
+}
+
+// Where the photograph differs from `image`: how many pixels and the box round them; empty
+// where it does not.
+std::string DifferenceBetween(const Screenshot& shot, const RgbImage& image) {
+    if (shot.width != image.width || shot.height != image.height) return "a picture of another size";
+    const std::vector<std::uint32_t> seen = PictureOf(shot, {0, 0, shot.width, shot.height});
+    const std::vector<std::uint32_t> wanted = PixelsOf(image);
+    Box box;
+    long differing = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const auto at = static_cast<std::size_t>(y * shot.width + x);
+            if (seen[at] == wanted[at]) continue;
+            ++differing;
+            box.Add(x, y);
+        }
+    }
+    if (differing == 0) return {};
+    return std::to_string(differing) + " pixels differ, from (" + std::to_string(box.left) + ", " +
+           std::to_string(box.top) + ") to (" + std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
 class DirectorWindowTest : public ::testing::Test {
@@ -151,6 +190,28 @@ protected:
         return last;
     }
 
+    // Where the palette inspector's window differs from the panel of `frame`, drawn at the scale
+    // the window has, once it no longer does (empty) or a wait runs out.
+    std::string PaletteDifference(const Frame& frame, const DacHistory& history,
+                                  const std::optional<PointerProbe>& pointer) {
+        const auto window = PollFor<Window>(10s, [&] { return connection_->FindWindow(kPaletteWindowTitle); });
+        if (!window) throw std::runtime_error("no palette inspector; the program said: " + Said());
+        std::string difference = "no photograph of the palette inspector";
+        PollFor<bool>(5s, [&]() -> std::optional<bool> {
+            const auto shot = connection_->Photograph(*window);
+            if (!shot) return std::nullopt;
+            difference = "no scale draws a panel " + std::to_string(shot->width) + " wide";
+            for (int scale = 1; scale <= 3; ++scale) {
+                if (LayOutPanel(scale, history.Capacity()).width != shot->width) continue;
+                RgbImage expected;
+                DrawPalettePanel(frame, history, pointer, scale, expected);
+                difference = DifferenceBetween(*shot, expected);
+            }
+            return difference.empty() ? std::optional<bool>(true) : std::nullopt;
+        });
+        return difference;
+    }
+
     testing::ScratchDirectory scratch_;
     std::optional<VirtualDisplay> display_;
     std::optional<DisplayConnection> connection_;
@@ -180,6 +241,47 @@ TEST_F(DirectorWindowTest, HeldAtARetraceTheWindowShowsExactlyThatFrameAgainAfte
     EXPECT_EQ(AwaitPicture(window, indexView, area), indexView);
     connection_->TypeKey(window, XK_x);
     EXPECT_EQ(AwaitPicture(window, expected, area), expected);
+}
+
+// I opens the inspector beside the picture: the swatches the held frame's DAC, its changes and
+// the strip those of the three seconds before, and the pixel under the pointer told and its
+// entry outlined; a step on shows the next frame's. I again closes it.
+TEST_F(DirectorWindowTest, ThePaletteInspectorShowsTheHeldFramesDacItsPastAndThePixelUnderThePointer) {
+    const std::vector<SceneSpan> scenes = Scenes();
+    DacHistory history(kHistoryRetraces);
+    const Frame frame = HeadlessFrameAt(kStart, &history);
+    ASSERT_EQ(history.Size(), history.Capacity());
+    PictureRect area;
+    const std::vector<std::uint32_t> picture = PaintedAsTheWindowDoes(frame, area);
+    const Window window = AwaitTitle(TitleAt(scenes, kStart, true));
+    ASSERT_EQ(AwaitPicture(window, picture, area), picture);
+
+    // Opened with the pointer off the picture, then pointing at the middle of the picture's
+    // pixel (200, 100).
+    const int pointerX = area.x + (2 * 200 + 1) * area.width / (2 * 320);
+    const int pointerY = area.y + (2 * 100 + 1) * area.height / (2 * 200);
+    connection_->MovePointer(window, -8, -8);
+    connection_->TypeKey(window, XK_i);
+    EXPECT_EQ(PaletteDifference(frame, history, std::nullopt), "");
+    connection_->MovePointer(window, pointerX, pointerY);
+    const std::optional<PointerProbe> probe = ProbeAt(frame, 200, 100);
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_EQ(PaletteDifference(frame, history, probe), "");
+
+    // A frame on, replayed from the start: the panel follows, its past too.
+    DacHistory nextHistory(kHistoryRetraces);
+    const Frame next = HeadlessFrameAt(kStart + 1, &nextHistory);
+    connection_->TypeKey(window, XK_Right);
+    EXPECT_EQ(PaletteDifference(next, nextHistory, ProbeAt(next, 200, 100)), "");
+
+    // Out of the window again, the text goes blank and the outline goes.
+    connection_->MovePointer(window, -8, -8);
+    EXPECT_EQ(PaletteDifference(next, nextHistory, std::nullopt), "");
+
+    connection_->TypeKey(window, XK_i);
+    const auto closed = PollFor<bool>(
+        5s, [&] { return connection_->FindWindow(kPaletteWindowTitle) ? std::nullopt : std::optional(true); });
+    EXPECT_TRUE(closed.has_value()) << "the palette inspector stayed open";
 }
 
 TEST_F(DirectorWindowTest, TheKeysMoveTheRetraceAsTheySay) {

@@ -6,6 +6,8 @@
 
 namespace zavro {
 
+void PrintTo(const SourcePixel& pixel, std::ostream* out) { *out << '(' << pixel.x << ", " << pixel.y << ')'; }
+
 void PrintTo(const PictureFit& fit, std::ostream* out) {
     *out << fit.area.width << 'x' << fit.area.height << " at " << fit.area.x << ',' << fit.area.y << ", whole "
          << fit.wholeX << 'x' << fit.wholeY;
@@ -57,6 +59,31 @@ TEST(PictureFit, ScalingByName) {
     EXPECT_EQ(ScalingNamed("nearest"), Scaling::Nearest);
     EXPECT_EQ(ScalingNamed("Sharp"), std::nullopt);
     EXPECT_EQ(ScalingNamed(""), std::nullopt);
+}
+
+TEST(PictureFit, AWindowPointFallsOnThePixelShownThere) {
+    // 320 x 200 in a 800 x 480 window: 640 x 480 from x = 80, two window columns and 2.4 rows
+    // a pixel.
+    const PictureRect area{80, 0, 640, 480};
+    struct Case {
+        int x, y, sourceWidth, sourceHeight;
+        std::optional<SourcePixel> expected;
+    };
+    const Case cases[] = {
+        {80, 0, 320, 200, SourcePixel{0, 0}},
+        {81, 2, 320, 200, SourcePixel{0, 0}},
+        {82, 3, 320, 200, SourcePixel{1, 1}},
+        {400, 240, 320, 200, SourcePixel{160, 100}},
+        {719, 479, 320, 200, SourcePixel{319, 199}},
+        {719, 479, 720, 400, SourcePixel{718, 399}},
+        {79, 10, 320, 200, std::nullopt},
+        {720, 10, 320, 200, std::nullopt},
+        {100, 480, 320, 200, std::nullopt},
+        {100, -1, 320, 200, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SourcePixelAt(area, c.sourceWidth, c.sourceHeight, c.x, c.y), c.expected) << c.x << ',' << c.y;
+    }
 }
 
 }  // namespace

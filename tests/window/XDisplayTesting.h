@@ -318,6 +318,12 @@ public:
         XSync(display_, False);
     }
 
+    // The mouse pointer moved to (x, y) of the window, as the mouse moves it.
+    void MovePointer(Window window, int x, int y) {
+        XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
+        XSync(display_, False);
+    }
+
     // What a window manager sends when the user clicks the window's close button.
     void AskToClose(Window window) {
         XEvent event{};

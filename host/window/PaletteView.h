@@ -1,0 +1,58 @@
+#pragma once
+
+// The director's palette inspector on the window's thread: the panel of the frame on show in a
+// window of its own, with the DAC's trail, and the pixel under the mouse pointer in the
+// show's window told and its entry outlined.
+
+#include <memory>
+#include <optional>
+
+#include "host/director/DacHistory.h"
+#include "host/director/PointerProbe.h"
+#include "host/present/PictureFit.h"
+#include "host/present/RgbImage.h"
+#include "host/window/DacTrail.h"
+#include "host/window/PaletteWindow.h"
+#include "host/window/WindowScreen.h"
+
+union SDL_Event;
+
+namespace zavro {
+
+// A point of a window, in SDL's window coordinates.
+struct WindowPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const WindowPoint&) const = default;
+};
+
+class PaletteView {
+public:
+    // The strip shows `trail`, which must outlive this object.
+    explicit PaletteView(const DacTrail& trail) : trail_(trail), history_(trail.Capacity()) {}
+
+    // Opens the panel's window beside `screen`'s, showing its frame, or closes it.
+    void Toggle(WindowScreen& screen);
+
+    // Handles `event` if it is the panel window's; returns whether it was.
+    bool Handle(const SDL_Event& event, const WindowScreen& screen);
+    // The mouse pointer is at (x, y) of `screen`'s window, or has left it (nothing).
+    void PointerAt(const WindowScreen& screen, std::optional<WindowPoint> point);
+
+    // Draws the panel again for the frame `screen` shows now: call it whenever that changes.
+    void Refresh(const WindowScreen& screen);
+
+private:
+    std::optional<PointerProbe> ProbeOf(const WindowScreen& screen) const;
+
+    const DacTrail& trail_;
+    std::optional<PaletteWindow> window_;
+    // Where the pointer is in the show's window: the pixel under it follows the frame on show.
+    std::optional<WindowPoint> pointer_;
+    // What the panel on show says of the pixel under the pointer.
+    std::optional<PointerProbe> shownProbe_;
+    DacHistory history_;
+    RgbImage image_;
+};
+
+}  // namespace zavro
