@@ -176,6 +176,20 @@ void TypeKeysOnWindow(const std::string& display, const std::string& prefix, con
     XCloseDisplay(connection);
 }
 
+// The whole title of the window whose title starts with `prefix`.
+std::string TitleOfWindow(const std::string& display, const std::string& prefix) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) throw std::runtime_error("cannot connect to " + display);
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(connection, AwaitWindow(connection, prefix), &name) != 0 && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    XCloseDisplay(connection);
+    return title;
+}
+
 // The key pressed on the window titled ZAVRO once it shows.
 void PressKeyOnWindow(const std::string& display, KeySym symbol) { TypeKeysOnWindow(display, "ZAVRO", {symbol}); }
 
@@ -329,10 +343,11 @@ int Director(const std::string& when, double seconds, const std::string& program
         const double wall = std::chrono::duration<double>(Clock::now() - started).count();
         const double own = RunningProcessCpuSeconds(pid) - ownAtStart;
         const double serverCpu = RunningProcessCpuSeconds(server.Pid()) - serverAtStart;
+        const std::string title = TitleOfWindow(server.Name(), "ZAVRO:");
         kill(pid, SIGINT);
         waitpid(pid, nullptr, 0);
         std::cout << way.name << ": CPU " << own / wall * 100.0 << " % of one core, X server "
-                  << serverCpu / wall * 100.0 << " %\n";
+                  << serverCpu / wall * 100.0 << " %; at the end: " << title << "\n";
     }
     return 0;
 }
