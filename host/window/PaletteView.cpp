@@ -2,17 +2,32 @@
 
 #include <SDL.h>
 
+#include <iostream>
+#include <stdexcept>
+
 #include "host/director/PalettePanel.h"
 
 namespace zavro {
 
+// The inspector stands beside the show and is no part of it: where the window system cannot
+// give it a window or draw into one (a console's single screen), the show goes on as it was.
 void PaletteView::Toggle(WindowScreen& screen) {
     if (window_) {
         window_.reset();
         return;
     }
-    window_.emplace(screen.Window(), trail_.Capacity());
+    try {
+        window_.emplace(screen.Window(), trail_.Capacity());
+    } catch (const std::runtime_error& error) {
+        Close(error);
+        return;
+    }
     Refresh(screen);
+}
+
+void PaletteView::Close(const std::runtime_error& error) {
+    window_.reset();
+    std::cerr << "zavro: " << error.what() << "; the palette inspector is closed\n";
 }
 
 bool PaletteView::Handle(const SDL_Event& event, const WindowScreen& screen) {
@@ -39,7 +54,11 @@ void PaletteView::Refresh(const WindowScreen& screen) {
     shownProbe_ = ProbeOf(screen);
     trail_.CopyTo(history_);
     DrawPalettePanel(*frame, history_, shownProbe_, window_->Scale(), image_);
-    window_->Show(image_);
+    try {
+        window_->Show(image_);
+    } catch (const std::runtime_error& error) {
+        Close(error);
+    }
 }
 
 std::optional<PointerProbe> PaletteView::ProbeOf(const WindowScreen& screen) const {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "host/director/DacHistory.h"
 #include "host/director/PointerProbe.h"
@@ -44,6 +45,8 @@ public:
 
 private:
     std::optional<PointerProbe> ProbeOf(const WindowScreen& screen) const;
+    // Closes the window after `error`, which it says on standard error.
+    void Close(const std::runtime_error& error);
 
     const DacTrail& trail_;
     std::optional<PaletteWindow> window_;
