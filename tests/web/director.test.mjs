@@ -1,0 +1,126 @@
+// The director's cut on the page: a moment's address opens on the recorder's frame of that
+// retrace, paused; the timeline and the scene keys land where the native scene list says; and
+// slow motion plays at its fraction of 70 retraces a second.
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { check, run, site, withPage } from './support.mjs';
+
+const recorder = process.env.ZAVRO_RECORD;
+const kSoundKey = '1';
+
+// The native recorder's scenes and its frame hashes at `retraces`.
+function nativeRun(retraces) {
+  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
+  const scenes = listing.trim().split('\n').slice(1).map((line) => {
+    const [name, first, last] = line.trim().split(/\s+/);
+    return { name, first: Number(first), last: Number(last) };
+  });
+  const wanted = [...retraces, ...scenes.map((scene) => scene.first)];
+  const folder = mkdtempSync(join(tmpdir(), 'zavro-native-'));
+  try {
+    const hashes = join(folder, 'hashes.txt');
+    execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--until', String(Math.max(...wanted)),
+                            '--hashes', hashes], { stdio: 'pipe' });
+    const byRetrace = new Map(readFileSync(hashes, 'utf8').trim().split('\n').map((line) => line.split(' ')));
+    return { scenes, byRetrace };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Opens the director's cut at `at` and waits for the frame of `retrace` on the canvas.
+async function openAt(page, url, at, retrace) {
+  await page.goto(`${url}?director&sound=${kSoundKey}&at=${at}`);
+  await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
+                             { timeout: 60000 }, retrace);
+}
+
+// Presses `key` on the page and returns the retrace of the frame shown once the seek is over,
+// and how long the frame took to reach the canvas in milliseconds of page time.
+async function seekAndWait(page, key) {
+  return page.evaluate(async (name) => {
+    const director = window.zavroDirector;
+    const framesBefore = window.zavroStats.framesShown;
+    const start = performance.now();
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: name, bubbles: true }));
+    while ((director.state.sought !== null || window.zavroStats.framesShown === framesBefore) &&
+           performance.now() - start < 20000) {
+      await new Promise(requestAnimationFrame);
+    }
+    return { retrace: director.state.shown, milliseconds: performance.now() - start };
+  }, key);
+}
+
+run('director', async () => {
+  check(recorder, 'ZAVRO_RECORD must name the native zavro-record');
+  const times = { '2:08.57': 9000, chomper: null, '0:00.01': 1 };
+  const native = nativeRun([9000, 9001, 20000]);
+  times.chomper = native.scenes.find((scene) => scene.name === 'chomper').first;
+  const latencies = [];
+  await withPage(async ({ page, url, errors }) => {
+    // The first retrace of every scene, one just after, and moments named by time and scene.
+    const moments = [...native.scenes.map((scene) => [scene.first, scene.first]), [9001, 9001], [20000, 20000],
+                     ...Object.entries(times)];
+    for (const [at, retrace] of moments) {
+      await openAt(page, url, at, retrace);
+      const hash = await page.evaluate(() => window.zavroDirector.frameHash());
+      check(hash === native.byRetrace.get(String(retrace)),
+            `at=${at}: the frame hash ${hash} of retrace ${retrace} is not the recorder's ` +
+            `${native.byRetrace.get(String(retrace))}`);
+      const address = await page.evaluate(() => location.search);
+      check(address === `?director&sound=${kSoundKey}&at=${retrace}`, `at=${at}: the address is ${address}`);
+    }
+    console.log(`${moments.length} moments open on the recorder's frames`);
+
+    // The desktop's keys, paused in the middle of a scene: Page Down and Page Up land on the
+    // native scene starts, End and Home on the ends, the arrows a frame away. The seeks back
+    // from the end replay the whole show.
+    const middle = Math.round((native.scenes[3].first + native.scenes[3].last) / 2);
+    await openAt(page, url, middle, middle);
+    const last = native.scenes.at(-1).last;
+    for (const [key, target] of [['PageDown', native.scenes[4].first], ['PageDown', native.scenes[5].first],
+                                 ['PageUp', native.scenes[4].first], ['PageUp', native.scenes[3].first],
+                                 ['End', last], ['ArrowLeft', last - 1], ['Home', 0], ['ArrowRight', 1]]) {
+      const { retrace, milliseconds } = await seekAndWait(page, key);
+      latencies.push(milliseconds);
+      check(retrace === target, `${key} landed on ${retrace}, not on ${target}`);
+    }
+
+    // A click on a scene's segment of the timeline lands inside that scene.
+    for (const index of [1, native.scenes.length - 2, 0, 6]) {
+      const box = await page.evaluate((i) => {
+        const { left, top, width, height } = document.querySelectorAll('#timeline > div')[i].getBoundingClientRect();
+        return { left, top, width, height };
+      }, index);
+      await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+      await page.waitForFunction(() => window.zavroDirector.state.sought === null, { timeout: 20000 });
+      const retrace = await page.evaluate(() => window.zavroDirector.state.shown);
+      const scene = native.scenes[index];
+      check(retrace >= scene.first && retrace <= scene.last,
+            `a click on ${scene.name} landed on ${retrace}, outside ${scene.first} to ${scene.last}`);
+    }
+
+    // At half speed the show plays 35 retraces a second, on the page's own clock.
+    const advance = await page.evaluate(async () => {
+      const director = window.zavroDirector;
+      director.setSlowdown(2);
+      director.setPaused(false);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const from = { retrace: director.state.shown, time: performance.now() };
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      director.setPaused(true);
+      return { retraces: director.state.shown - from.retrace, seconds: (performance.now() - from.time) / 1000 };
+    });
+    const expected = advance.seconds * 35;
+    check(Math.abs(advance.retraces - expected) <= 3,
+          `at half speed ${advance.seconds.toFixed(2)} s played ${advance.retraces} retraces, not about ${expected}`);
+    check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
+  });
+  latencies.sort((a, b) => a - b);
+  console.log(`seek to frame on the canvas: median ${latencies[latencies.length >> 1].toFixed(0)} ms, ` +
+              `worst ${latencies.at(-1).toFixed(0)} ms`);
+});
