@@ -131,7 +131,6 @@ export async function direct(zavro, page, params) {
   mute.addEventListener('click', () => {
     page.audio.muted = !page.audio.muted;
     mute.setAttribute('aria-pressed', String(page.audio.muted));
-    mute.innerHTML = page.audio.muted ? '&#128263;' : '&#128264;';
   });
   element('sound-key').addEventListener('change', (event) => {
     location.search = `?director&sound=${event.target.value}&at=${position()}`;

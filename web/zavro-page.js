@@ -15,8 +15,7 @@ const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const statusLine = document.getElementById('status');
 const params = new URLSearchParams(location.search);
-const directing = params.has('director') && params.get('test') !== '1';
-if (directing) document.documentElement.classList.add('director');
+const directing = document.documentElement.classList.contains('director');
 
 // What tests and measurements read.
 const stats = { firstFrameAt: null, framesShown: 0, exitStatus: null, errors: [] };
@@ -276,7 +275,6 @@ async function play(zavro) {
 
 async function main() {
   if (directing) {
-    document.getElementById('director').hidden = false;
     document.getElementById('cut-link').textContent = 'Plain show';
     document.getElementById('cut-link').href = './';
   }

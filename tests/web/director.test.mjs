@@ -16,8 +16,8 @@ const kSoundKey = '1';
 function nativeRun(retraces) {
   const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
   const scenes = listing.trim().split('\n').slice(1).map((line) => {
-    const [name, first, last] = line.trim().split(/\s+/);
-    return { name, first: Number(first), last: Number(last) };
+    const [name, first, last, from, , ...title] = line.trim().split(/\s+/);
+    return { name, first: Number(first), last: Number(last), from, title: title.join(' ') };
   });
   const wanted = [...retraces, ...scenes.map((scene) => scene.first)];
   const folder = mkdtempSync(join(tmpdir(), 'zavro-native-'));
@@ -40,7 +40,8 @@ async function openAt(page, url, at, retrace) {
 }
 
 // Presses `key` on the page and returns the retrace of the frame shown once the seek is over,
-// and how long the frame took to reach the canvas in milliseconds of page time.
+// how long the frame took to reach the canvas in milliseconds of page time, the address, and
+// what the timeline tells a screen reader.
 async function seekAndWait(page, key) {
   return page.evaluate(async (name) => {
     const director = window.zavroDirector;
@@ -51,7 +52,12 @@ async function seekAndWait(page, key) {
            performance.now() - start < 20000) {
       await new Promise(requestAnimationFrame);
     }
-    return { retrace: director.state.shown, milliseconds: performance.now() - start };
+    const milliseconds = performance.now() - start;
+    await new Promise(requestAnimationFrame);
+    return {
+      retrace: director.state.shown, milliseconds, address: location.search,
+      said: document.getElementById('timeline').getAttribute('aria-valuetext'),
+    };
   }, key);
 }
 
@@ -59,11 +65,13 @@ run('director', async () => {
   check(recorder, 'ZAVRO_RECORD must name the native zavro-record');
   const times = { '2:08.57': 9000, chomper: null, '0:00.01': 1 };
   const native = nativeRun([9000, 9001, 20000]);
+  const middles = native.scenes.map((scene) => Math.round((scene.first + scene.last) / 2));
   times.chomper = native.scenes.find((scene) => scene.name === 'chomper').first;
   const latencies = [];
   await withPage(async ({ page, url, errors }) => {
-    // The first retrace of every scene, one just after, and moments named by time and scene.
-    const moments = [...native.scenes.map((scene) => [scene.first, scene.first]), [9001, 9001], [20000, 20000],
+    // The first retrace and the middle of every scene, and moments named by time and scene.
+    const moments = [...native.scenes.map((scene) => [scene.first, scene.first]),
+                     ...middles.map((retrace) => [retrace, retrace]), [9001, 9001], [20000, 20000],
                      ...Object.entries(times)];
     for (const [at, retrace] of moments) {
       await openAt(page, url, at, retrace);
@@ -85,9 +93,12 @@ run('director', async () => {
     for (const [key, target] of [['PageDown', native.scenes[4].first], ['PageDown', native.scenes[5].first],
                                  ['PageUp', native.scenes[4].first], ['PageUp', native.scenes[3].first],
                                  ['End', last], ['ArrowLeft', last - 1], ['Home', 0], ['ArrowRight', 1]]) {
-      const { retrace, milliseconds } = await seekAndWait(page, key);
+      const { retrace, milliseconds, address, said } = await seekAndWait(page, key);
       latencies.push(milliseconds);
       check(retrace === target, `${key} landed on ${retrace}, not on ${target}`);
+      check(address === `?director&sound=${kSoundKey}&at=${target}`, `after ${key} the address is ${address}`);
+      const start = native.scenes.find((scene) => scene.first === target);
+      if (start) check(said === `${start.title}, ${start.from}`, `at the start of ${start.name} the timeline says '${said}'`);
     }
 
     // A click on a scene's segment of the timeline lands inside that scene.
