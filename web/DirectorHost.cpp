@@ -125,8 +125,9 @@ void DirectorHost::HandOver() {
 std::string DirectorHost::ShownFrameHash() const { return HashText(HashFrame(frames_.Shown())); }
 
 void DirectorHost::DetachDisplay() {
-    // The run's last state stays on the page, as it stayed on the PC's screen.
-    HandOver();
+    // The last state of a run that ended by itself stays on the page, as it stayed on the
+    // PC's screen; a run stopped by a seek may be half way through a frame, and shows nothing.
+    if (!seek_) HandOver();
     frames_.Attach(nullptr);
 }
 

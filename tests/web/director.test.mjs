@@ -1,6 +1,7 @@
 // The director's cut on the page: a moment's address opens on the recorder's frame of that
-// retrace, paused; the timeline and the scene keys land where the native scene list says; and
-// slow motion plays at its fraction of 70 retraces a second.
+// retrace, paused; the timeline and the scene keys land where the native scene list says; the
+// music plays from a moment sought, and mutes; and slow motion plays at its fraction of 70
+// retraces a second.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -114,6 +115,19 @@ run('director', async () => {
       check(retrace >= scene.first && retrace <= scene.last,
             `a click on ${scene.name} landed on ${retrace}, outside ${scene.first} to ${scene.last}`);
     }
+
+    // Play, pressed with the mouse (the gesture sound needs), plays the music from a moment
+    // sought; Mute silences it and pressing it again brings it back.
+    await openAt(page, url, '2:08.57', 9000);
+    await page.click('#play');
+    await page.waitForFunction(() => window.zavroAudio.level() > 0.002, { timeout: 10000, polling: 100 });
+    await page.click('#mute');
+    check(await page.$eval('#mute', (button) => button.getAttribute('aria-pressed')) === 'true', 'Mute is not pressed');
+    await page.waitForFunction(() => window.zavroAudio.level() < 0.0002, { timeout: 10000, polling: 100 });
+    await page.click('#mute');
+    await page.waitForFunction(() => window.zavroAudio.level() > 0.002, { timeout: 10000, polling: 100 });
+    check(await page.$eval('#play', (button) => button.getAttribute('aria-label')) === 'Pause',
+          'the play button does not offer to pause while the show plays');
 
     // At half speed the show plays 35 retraces a second, on the page's own clock.
     const advance = await page.evaluate(async () => {
