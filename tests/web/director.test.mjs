@@ -46,15 +46,14 @@ async function openAt(page, url, at, retrace) {
 async function seekAndWait(page, key) {
   return page.evaluate(async (name) => {
     const director = window.zavroDirector;
-    const framesBefore = window.zavroStats.framesShown;
     const start = performance.now();
     window.dispatchEvent(new KeyboardEvent('keydown', { key: name, bubbles: true }));
-    while ((director.state.sought !== null || window.zavroStats.framesShown === framesBefore) &&
-           performance.now() - start < 20000) {
+    // The frame reaches the canvas at the animation frame after it is handed over.
+    while (director.state.sought !== null && performance.now() - start < 20000) {
       await new Promise(requestAnimationFrame);
     }
-    const milliseconds = performance.now() - start;
     await new Promise(requestAnimationFrame);
+    const milliseconds = performance.now() - start;
     return {
       retrace: director.state.shown, milliseconds, address: location.search,
       said: document.getElementById('timeline').getAttribute('aria-valuetext'),
@@ -144,6 +143,15 @@ run('director', async () => {
     check(Math.abs(advance.retraces - expected) <= 3,
           `at half speed ${advance.seconds.toFixed(2)} s played ${advance.retraces} retraces, not about ${expected}`);
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
+  });
+  // A moment the show does not have is reported, and the page opens at the start.
+  await withPage(async ({ page, url, errors }) => {
+    for (const [at, why] of [['9:99', "'9:99' is not a time"], ['nowhere', "no scene called 'nowhere'"]]) {
+      await openAt(page, url, at, 0);
+      const status = await page.$eval('#status', (line) => line.textContent);
+      check(status.includes(why), `at=${at}: the page says '${status}'`);
+    }
+    check(errors.length === 2, `the page reported ${errors.length} errors for two wrong moments: ${errors.join('; ')}`);
   });
   latencies.sort((a, b) => a - b);
   console.log(`seek to frame on the canvas: median ${latencies[latencies.length >> 1].toFixed(0)} ms, ` +
