@@ -15,7 +15,9 @@ function parseScenes(text) {
 }
 
 export async function direct(zavro, page, params) {
-  const key = /^[0-6]$/.test(params.get('sound') ?? '') ? params.get('sound') : '1';
+  const validKey = /^[0-6]$/.test(params.get('sound') ?? '');
+  if (params.has('sound') && !validKey) page.reportError(`sound: '${params.get('sound')}' is not a key from 0 to 6`);
+  const key = validKey ? params.get('sound') : '1';
   // While the show waits, ccall would defer its answer until the wait ends: the exports
   // themselves answer at once.
   const text = (pointer) => zavro.UTF8ToString(pointer);

@@ -144,14 +144,17 @@ run('director', async () => {
           `at half speed ${advance.seconds.toFixed(2)} s played ${advance.retraces} retraces, not about ${expected}`);
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
   });
-  // A moment the show does not have is reported, and the page opens at the start.
+  // A moment the show does not have, or a key the title screen does not take, is reported,
+  // and the page opens at the start.
   await withPage(async ({ page, url, errors }) => {
-    for (const [at, why] of [['9:99', "'9:99' is not a time"], ['nowhere', "no scene called 'nowhere'"]]) {
-      await openAt(page, url, at, 0);
+    for (const [moment, why] of [['at=9:99', "'9:99' is not a time"], ['at=nowhere', "no scene called 'nowhere'"],
+                                 ['sound=9', "'9' is not a key"]]) {
+      await page.goto(`${url}?director&${moment}`);
+      await page.waitForFunction(() => window.zavroDirector?.state.shown === 0, { timeout: 60000 });
       const status = await page.$eval('#status', (line) => line.textContent);
-      check(status.includes(why), `at=${at}: the page says '${status}'`);
+      check(status.includes(why), `${moment}: the page says '${status}'`);
     }
-    check(errors.length === 2, `the page reported ${errors.length} errors for two wrong moments: ${errors.join('; ')}`);
+    check(errors.length === 3, `the page reported ${errors.length} errors for three wrong values: ${errors.join('; ')}`);
   });
   latencies.sort((a, b) => a - b);
   console.log(`seek to frame on the canvas: median ${latencies[latencies.length >> 1].toFixed(0)} ms, ` +
