@@ -6,6 +6,7 @@
 const kRetracesPerSecond = 70;
 const kPlayingMove = 5 * kRetracesPerSecond;
 const kMostSlowdown = 8;
+const kAddressInterval = 250;
 
 function parseScenes(text) {
   return text.trim().split('\n').filter(Boolean).map((line) => {
@@ -52,7 +53,18 @@ export async function direct(zavro, page, params) {
   timeline.setAttribute('aria-valuemax', end);
   element('sound-key').value = key;
 
+  // Browsers refuse a flood of address changes, such as a drag along the timeline makes: the
+  // address follows at most every kAddressInterval milliseconds, the last change always.
+  let addressDue = 0;
+  let addressTimer = null;
   function keepInAddress() {
+    clearTimeout(addressTimer);
+    const wait = addressDue - performance.now();
+    if (wait > 0) {
+      addressTimer = setTimeout(keepInAddress, wait);
+      return;
+    }
+    addressDue = performance.now() + kAddressInterval;
     history.replaceState(null, '', `?director&sound=${key}&at=${position()}`);
   }
 

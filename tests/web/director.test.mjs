@@ -41,8 +41,8 @@ async function openAt(page, url, at, retrace) {
 }
 
 // Presses `key` on the page and returns the retrace of the frame shown once the seek is over,
-// how long the frame took to reach the canvas in milliseconds of page time, the address, and
-// what the timeline tells a screen reader.
+// how long the frame took to reach the canvas in milliseconds of page time, and what the
+// timeline tells a screen reader.
 async function seekAndWait(page, key) {
   return page.evaluate(async (name) => {
     const director = window.zavroDirector;
@@ -54,10 +54,7 @@ async function seekAndWait(page, key) {
     }
     await new Promise(requestAnimationFrame);
     const milliseconds = performance.now() - start;
-    return {
-      retrace: director.state.shown, milliseconds, address: location.search,
-      said: document.getElementById('timeline').getAttribute('aria-valuetext'),
-    };
+    return { retrace: director.state.shown, milliseconds, said: document.getElementById('timeline').getAttribute('aria-valuetext') };
   }, key);
 }
 
@@ -93,26 +90,43 @@ run('director', async () => {
     for (const [key, target] of [['PageDown', native.scenes[4].first], ['PageDown', native.scenes[5].first],
                                  ['PageUp', native.scenes[4].first], ['PageUp', native.scenes[3].first],
                                  ['End', last], ['ArrowLeft', last - 1], ['Home', 0], ['ArrowRight', 1]]) {
-      const { retrace, milliseconds, address, said } = await seekAndWait(page, key);
+      const { retrace, milliseconds, said } = await seekAndWait(page, key);
       latencies.push(milliseconds);
       check(retrace === target, `${key} landed on ${retrace}, not on ${target}`);
-      check(address === `?director&sound=${kSoundKey}&at=${target}`, `after ${key} the address is ${address}`);
+      const address = `?director&sound=${kSoundKey}&at=${target}`;
+      await page.waitForFunction((search) => location.search === search, { timeout: 5000 }, address)
+        .catch(() => check(false, `after ${key} the address is not ${address}`));
       const start = native.scenes.find((scene) => scene.first === target);
       if (start) check(said === `${start.title}, ${start.from}`, `at the start of ${start.name} the timeline says '${said}'`);
     }
 
-    // A click on a scene's segment of the timeline lands inside that scene.
-    for (const index of [1, native.scenes.length - 2, 0, 6]) {
-      const box = await page.evaluate((i) => {
-        const { left, top, width, height } = document.querySelectorAll('#timeline > div')[i].getBoundingClientRect();
-        return { left, top, width, height };
-      }, index);
-      await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+    // A click on a scene's segment of the timeline lands inside that scene, and so does a
+    // drag that ends on it, through many seeks back and forth; the address follows.
+    const centreOf = (index) => page.evaluate((i) => {
+      const { left, top, width, height } = document.querySelectorAll('#timeline > div')[i].getBoundingClientRect();
+      return { x: left + width / 2, y: top + height / 2 };
+    }, index);
+    for (const [from, index] of [[null, 1], [null, native.scenes.length - 2], [null, 0], [2, 8], [9, 6]]) {
+      const to = await centreOf(index);
+      if (from === null) {
+        await page.mouse.click(to.x, to.y);
+      } else {
+        const start = await centreOf(from);
+        await page.mouse.move(start.x, start.y);
+        await page.mouse.down();
+        await page.mouse.move(to.x + 40, to.y, { steps: 30 });
+        await page.mouse.move(to.x, to.y, { steps: 5 });
+        await page.mouse.up();
+      }
       await page.waitForFunction(() => window.zavroDirector.state.sought === null, { timeout: 20000 });
       const retrace = await page.evaluate(() => window.zavroDirector.state.shown);
       const scene = native.scenes[index];
       check(retrace >= scene.first && retrace <= scene.last,
-            `a click on ${scene.name} landed on ${retrace}, outside ${scene.first} to ${scene.last}`);
+            `a ${from === null ? 'click' : 'drag'} to ${scene.name} landed on ${retrace}, outside ${scene.first} to ` +
+            `${scene.last}`);
+      await page.waitForFunction((search) => location.search === search, { timeout: 5000 },
+                                 `?director&sound=${kSoundKey}&at=${retrace}`)
+        .catch(() => check(false, `after a seek to ${retrace} the address is not at it`));
     }
 
     // Play, pressed with the mouse (the gesture sound needs), plays the music from a moment
