@@ -47,13 +47,13 @@ void DirectorHost::BeginReplay(std::int64_t target) {
 }
 
 void DirectorHost::FollowSeek() {
-    if (!seek_ || (*seek_ == retrace_ && shown_ == retrace_)) {
-        seek_.reset();
-        return;
-    }
-    if (*seek_ <= retrace_) throw HostStop{0, kSeekBackReason};
-    target_ = *seek_;
+    if (!seek_) return;
+    const std::int64_t sought = *seek_;
+    if (sought < retrace_) throw HostStop{0, kSeekBackReason};
     seek_.reset();
+    // The current retrace's frame is on the page already, or goes there at this wait.
+    if (sought == retrace_ && retrace_ >= target_) return;
+    target_ = sought;
     audio_.HearFrom(target_);
 }
 

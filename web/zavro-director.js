@@ -87,6 +87,8 @@ export async function direct(zavro, page, params) {
 
   function seek(retrace) {
     const target = Math.max(0, Math.min(Math.round(retrace), end));
+    // The frame on show stays: no frame comes to end the seek.
+    if (target === position() && state.sought === null) return;
     state.sought = target;
     zavro._zavro_director_seek(target);
     page.audio.stop();
