@@ -81,6 +81,26 @@ run('director', async () => {
     }
     console.log(`${moments.length} moments open on the recorder's frames`);
 
+    // At a phone's width and at a desktop's, the timeline is one row and the panel lies below
+    // the picture, never over it.
+    for (const [width, height] of [[390, 844], [1280, 720]]) {
+      await page.setViewport({ width, height });
+      await openAt(page, url, 9000, 9000);
+      const layout = await page.evaluate(() => {
+        const box = (element) => element.getBoundingClientRect();
+        const segments = [...document.querySelectorAll('#timeline > div:not(#playhead)')];
+        return {
+          rows: new Set(segments.map((segment) => box(segment).top)).size,
+          overflow: document.getElementById('timeline').scrollWidth - document.getElementById('timeline').clientWidth,
+          gap: box(document.getElementById('director')).top - box(document.getElementById('screen')).bottom,
+          right: Math.max(...segments.map((segment) => box(segment).right)) - window.innerWidth,
+        };
+      });
+      check(layout.rows === 1 && layout.overflow <= 0 && layout.right <= 0,
+            `at ${width} px the timeline is not one row in the window: ${JSON.stringify(layout)}`);
+      check(layout.gap >= 0, `at ${width} px the panel covers the picture by ${-layout.gap} px`);
+    }
+
     // The desktop's keys, paused in the middle of a scene: Page Down and Page Up land on the
     // native scene starts, End and Home on the ends, the arrows a frame away. The seeks back
     // from the end replay the whole show.
