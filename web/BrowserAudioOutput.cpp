@@ -13,13 +13,21 @@ EM_JS(void, zavro_audio_play, (const std::int16_t* samples, int count),
 
 namespace zavro {
 
-BrowserAudioOutput::BrowserAudioOutput() {
-    sink_.SetListener([](const AudioFormat&, std::int64_t, std::span<const std::int16_t> samples) {
+BrowserAudioOutput::~BrowserAudioOutput() { Close(); }
+
+void BrowserAudioOutput::AdvanceTo(std::int64_t retrace) {
+    retrace_ = retrace;
+    // Reaching the start of `retrace` completes the sound of the one before it.
+    if (retrace <= heardFrom_) {
+        render_.SetSlowdown(1);
+        render_.RenderTo(retrace, nullptr);
+        return;
+    }
+    render_.SetSlowdown(slowdown_);
+    render_.RenderTo(retrace, [](std::int64_t, std::span<const std::int16_t> samples) {
         zavro_audio_play(samples.data(), static_cast<int>(samples.size()));
     });
 }
-
-BrowserAudioOutput::~BrowserAudioOutput() { Close(); }
 
 bool BrowserAudioOutput::Probe(const AudioFormat&) { return zavro_audio_available() != 0; }
 
@@ -27,22 +35,25 @@ bool BrowserAudioOutput::Open(const AudioFormat& format, AudioSource& source) {
     Close();
     if (zavro_audio_open(format.rate, format.channels) == 0) return false;
     open_ = true;
-    return sink_.Open(format, source);
+    format_ = format;
+    source_ = &source;
+    return true;
 }
 
 void BrowserAudioOutput::Start() {
     if (!open_) return;
-    sink_.Start();
+    if (!render_.Running()) render_.Begin(format_, *source_, retrace_);
     zavro_audio_start();
 }
 
 void BrowserAudioOutput::Stop() {
-    sink_.Stop();
+    render_.End();
     if (open_) zavro_audio_stop();
 }
 
 void BrowserAudioOutput::Close() {
-    sink_.Close();
+    render_.End();
+    source_ = nullptr;
     if (!open_) return;
     open_ = false;
     zavro_audio_close();

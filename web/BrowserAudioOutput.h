@@ -7,20 +7,26 @@
 
 #include <cstdint>
 
-#include "host/headless/VirtualAudioSink.h"
+#include "host/present/RetraceRender.h"
 #include "port/AudioOutput.h"
 
 namespace zavro {
 
 class BrowserAudioOutput final : public AudioOutput {
 public:
-    BrowserAudioOutput();
+    BrowserAudioOutput() = default;
     ~BrowserAudioOutput() override;
     BrowserAudioOutput(const BrowserAudioOutput&) = delete;
     BrowserAudioOutput& operator=(const BrowserAudioOutput&) = delete;
 
     // The retrace clock has reached the start of `retrace`.
-    void AdvanceTo(std::int64_t retrace) { sink_.AdvanceTo(retrace); }
+    void AdvanceTo(std::int64_t retrace);
+    // The sound of the retraces before `retrace` is skipped, not heard: a replay's way to a
+    // moment of the show.
+    void HearFrom(std::int64_t retrace) { heardFrom_ = retrace; }
+    // Slow motion for the sound heard from now on: each retrace lasts `slowdown` times as
+    // long, the music at its own pitch.
+    void SetSlowdown(int slowdown) { slowdown_ = slowdown; }
 
     bool Probe(const AudioFormat& format) override;
     bool Open(const AudioFormat& format, AudioSource& source) override;
@@ -29,7 +35,12 @@ public:
     void Close() override;
 
 private:
-    VirtualAudioSink sink_;
+    AudioFormat format_;
+    AudioSource* source_ = nullptr;
+    std::int64_t retrace_ = 0;
+    std::int64_t heardFrom_ = 0;
+    int slowdown_ = 1;
+    RetraceRender render_;
     bool open_ = false;
 };
 

@@ -11,8 +11,6 @@
 EM_ASYNC_JS(void, zavro_sleep_until, (double deadline, int wakeOnKey),
             { await Module.zavroPage.sleepUntil(deadline, Boolean(wakeOnKey)); });
 EM_ASYNC_JS(void, zavro_yield, (), { await Module.zavroPage.yieldToPage(); });
-EM_JS(void, zavro_present, (const std::uint8_t* rgba, int width, int height),
-      { Module.zavroPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, zavro_report_error, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
 namespace zavro {
@@ -29,35 +27,19 @@ BrowserHost::BrowserHost(DataFolder& data) : data_(data) {}
 void BrowserHost::PressKey(std::string key) { keys_.push_back(std::move(key)); }
 
 void BrowserHost::AttachDisplay(const FrameSource& display) {
-    display_ = &display;
-    handedOverChanges_.reset();
+    frames_.Attach(&display);
     grid_ = RetraceGrid(RetraceGrid::Clock::now());
 }
 
 void BrowserHost::DetachDisplay() {
     // The run's last state stays on the page, as it stayed on the PC's screen.
     HandOver();
-    display_ = nullptr;
+    frames_.Attach(nullptr);
 }
 
 void BrowserHost::HandOver() {
     handedOver_ = retrace_;
-    if (display_ == nullptr) return;
-    // An unchanged display costs neither a copy nor a redraw.
-    const std::uint64_t changes = display_->DisplayChangeCount();
-    if (changes == handedOverChanges_) return;
-    handedOverChanges_ = changes;
-    display_->CaptureFrame(frame_);
-    RenderFrame(frame_, image_);
-    const std::size_t pixels = static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height);
-    rgba_.resize(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        rgba_[i * 4] = image_.pixels[i * 3];
-        rgba_[i * 4 + 1] = image_.pixels[i * 3 + 1];
-        rgba_[i * 4 + 2] = image_.pixels[i * 3 + 2];
-        rgba_[i * 4 + 3] = 255;
-    }
-    zavro_present(rgba_.data(), image_.width, image_.height);
+    frames_.HandOver();
 }
 
 void BrowserHost::ReachRetrace(std::int64_t retrace) {

@@ -10,13 +10,11 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "host/present/FrameRenderer.h"
 #include "host/present/RetraceGrid.h"
-#include "port/Frame.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"
+#include "web/PageFrames.h"
 
 namespace zavro {
 
@@ -50,16 +48,12 @@ private:
 
     DataFolder& data_;
     RetraceGrid grid_{RetraceGrid::Clock::now()};
-    const FrameSource* display_ = nullptr;
-    std::optional<std::uint64_t> handedOverChanges_;
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;
     int callsSinceClockRead_ = 0;
     std::deque<std::string> keys_;
     BrowserAudioOutput audio_;
-    Frame frame_;
-    RgbImage image_;
-    std::vector<std::uint8_t> rgba_;
+    PageFrames frames_;
 };
 
 }  // namespace zavro

@@ -16,18 +16,13 @@
 #include "driver/Program.h"
 #include "host/headless/FrameDump.h"
 #include "host/headless/HeadlessHost.h"
-#include "host/headless/MemoryDataFolder.h"
 #include "web/BrowserHost.h"
 #include "web/BrowserKeys.h"
+#include "web/PageData.h"
 
 EM_JS(void, zavro_report_failure, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
 namespace {
-
-zavro::MemoryDataFolder& DataFiles() {
-    static zavro::MemoryDataFolder folder;
-    return folder;
-}
 
 std::unique_ptr<zavro::BrowserHost>& RunningHost() {
     static std::unique_ptr<zavro::BrowserHost> host;
@@ -63,7 +58,7 @@ extern "C" {
 
 // Puts a data file in the folder the show reads from, replacing one of the same name.
 EMSCRIPTEN_KEEPALIVE void zavro_put_file(const char* name, const std::uint8_t* bytes, int size) {
-    DataFiles().Write(name, std::vector<std::uint8_t>(bytes, bytes + size));
+    zavro::PageDataFiles().Write(name, std::vector<std::uint8_t>(bytes, bytes + size));
 }
 
 // A key pressed on the page; 1 when it is a key for the show, which the page then keeps
@@ -77,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE int zavro_press_key(const char* key, int ctrl, int alt, int
 
 // Plays the show in real time; returns its exit status once it ends.
 EMSCRIPTEN_KEEPALIVE int zavro_play() {
-    RunningHost() = std::make_unique<zavro::BrowserHost>(DataFiles());
+    RunningHost() = std::make_unique<zavro::BrowserHost>(zavro::PageDataFiles());
     try {
         return zavro::RunProgram(*RunningHost()).exitCode;
     } catch (const std::exception& error) {
@@ -111,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* zavro_run_virtual(const char* retraceList) {
     std::istringstream list(retraceList);
     for (std::string item; std::getline(list, item, ',');) wanted.insert(std::stoll(item));
     std::ostringstream out;
-    zavro::HeadlessHost host(DataFiles(), std::move(TestKeys()));
+    zavro::HeadlessHost host(zavro::PageDataFiles(), std::move(TestKeys()));
     TestKeys().clear();
     host.SetFrameObserver([&](std::int64_t retrace, const zavro::Frame& frame) {
         if (wanted.contains(retrace)) out << retrace << ' ' << zavro::HashText(zavro::HashFrame(frame)) << '\n';

@@ -1,7 +1,8 @@
 // The page: fetches the data files beside it into the show's data folder, starts the show
 // compiled to WebAssembly, shows its frames on the canvas and hands it the keys. With ?test=1
 // it runs the show in virtual time instead, with the keys of &keys= (as zavro-record --keys
-// takes them), and reports the frame hashes at the retraces of &hashes=.
+// takes them), and reports the frame hashes at the retraces of &hashes=. With ?director it
+// opens the director's cut (zavro-director.js) under the picture.
 
 import createZavro from './zavro-web.js';
 import { music } from './zavro-music.js';
@@ -14,6 +15,7 @@ const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const statusLine = document.getElementById('status');
 const params = new URLSearchParams(location.search);
+const directing = document.documentElement.classList.contains('director');
 
 // What tests and measurements read.
 const stats = { firstFrameAt: null, framesShown: 0, exitStatus: null, errors: [] };
@@ -27,10 +29,11 @@ let image = null;
 
 function fitCanvas() {
   // Whole-pixel scaling of the 4:3 picture where it fits, letterboxed; smaller windows get
-  // the largest 4:3 box there is.
+  // the largest 4:3 box there is. The director's cut lies below the picture, never over it.
   const ratio = window.devicePixelRatio || 1;
-  const width = window.innerWidth * ratio;
-  const height = (window.innerHeight - (document.fullscreenElement ? 0 : 28)) * ratio;
+  const stage = document.getElementById('stage');
+  const width = (directing ? stage.clientWidth : window.innerWidth) * ratio;
+  const height = (directing ? stage.clientHeight : window.innerHeight - (document.fullscreenElement ? 0 : 28)) * ratio;
   const scale = Math.min(Math.floor(width / kPictureWidth), Math.floor(height / kPictureHeight));
   const fit = scale >= 1 ? scale : Math.min(width / kPictureWidth, height / kPictureHeight);
   canvas.style.width = `${(kPictureWidth * fit) / ratio}px`;
@@ -76,7 +79,8 @@ yieldChannel.port1.onmessage = () => yieldWaiters.shift()?.();
 
 function sleepUntil(deadline, wakeOnKey) {
   return new Promise((resolve) => {
-    const timer = setTimeout(done, Math.max(0, deadline - performance.now()));
+    // An endless deadline waits for the wake alone.
+    const timer = Number.isFinite(deadline) ? setTimeout(done, Math.max(0, deadline - performance.now())) : null;
     function done() {
       clearTimeout(timer);
       wakeForKey = null;
@@ -100,12 +104,21 @@ const audio = {
   node: null,
   analyser: null,
   channels: 2,
+  rate: 0,
+  // The director's replays open the device again and again: it stays open between them,
+  // for a new one would wait for the visitor's gesture again.
+  keepOpen: false,
+  muted: false,
 
   available() {
     return typeof AudioContext === 'function' && typeof AudioWorkletNode === 'function';
   },
 
   async open(rate, channels) {
+    if (this.keepOpen && this.node && this.rate === rate && this.channels === channels) {
+      this.stop();
+      return true;
+    }
     this.close();
     try {
       const audioContext = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
@@ -121,6 +134,7 @@ const audio = {
       this.node.connect(this.analyser);
       this.analyser.connect(audioContext.destination);
       this.channels = channels;
+      this.rate = rate;
       return true;
     } catch (error) {
       console.error('zavro: no sound device:', error);
@@ -138,6 +152,10 @@ const audio = {
   },
 
   close() {
+    if (this.keepOpen) {
+      this.stop();
+      return;
+    }
     if (!this.context) return;
     this.node?.disconnect();
     this.context.close().catch(() => {});
@@ -145,7 +163,7 @@ const audio = {
   },
 
   play(samples) {
-    if (!this.node) return;
+    if (!this.node || this.muted) return;
     const floats = new Float32Array(samples.length);
     for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
     this.node.port.postMessage({ samples: floats }, [floats.buffer]);
@@ -256,21 +274,28 @@ async function play(zavro) {
 }
 
 async function main() {
+  if (directing) {
+    document.getElementById('cut-link').textContent = 'Plain show';
+    document.getElementById('cut-link').href = './';
+  }
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // Closing the page silences the music at once.
-  window.addEventListener('pagehide', () => audio.close());
+  window.addEventListener('pagehide', () => {
+    audio.keepOpen = false;
+    audio.close();
+  });
 
   // The data files come while the show's code compiles.
   const dataFiles = fetchDataFiles();
-  const zavro = await createZavro({
-    zavroPage: { present, sleepUntil, yieldToPage, reportError, audio },
-    zavroMusic: music,
-  });
+  const director = directing ? import('./zavro-director.js') : null;
+  const page = { present, sleepUntil, yieldToPage, reportError, audio, wake: () => wakeForKey?.() };
+  const zavro = await createZavro({ zavroPage: page, zavroMusic: music });
   putDataFiles(zavro, await dataFiles);
   if (params.get('test') === '1') await runTest(zavro);
+  else if (director) await (await director).direct(zavro, page, params);
   else await play(zavro);
 }
 

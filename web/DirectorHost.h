@@ -1,0 +1,93 @@
+#pragma once
+
+// The host of the page's director's cut. Every moment of the show is reached by replay: the
+// show runs again from retrace 0, counting one retrace for each wait as the headless host
+// does, unpaced and unheard up to the retrace sought, so every replay reaches the same frame
+// at the same retrace as the recorder. From there it holds the frame while paused, or plays
+// on at 70 retraces a second, or slower, its music caught up by the module seek.
+//
+// The page's commands come while the show waits (Asyncify), and take effect at its next
+// retrace: a seek forward carries on the run under way, a seek back starts a new one.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/present/RetraceGrid.h"
+#include "port/Host.h"
+#include "web/BrowserAudioOutput.h"
+#include "web/PageFrames.h"
+
+namespace zavro {
+
+class DirectorHost final : public Host {
+public:
+    // The show reads its data files from `data`, which must outlive the host; `titleKey`
+    // answers its title screen in every run.
+    DirectorHost(DataFolder& data, std::string titleKey) : data_(data), titleKey_(std::move(titleKey)) {}
+
+    // Runs `show` to `first`, and again to every retrace sought; returns only by an exception.
+    [[noreturn]] void Run(const std::function<void(Host&)>& show, std::int64_t first);
+
+    void Seek(std::int64_t retrace) { seek_ = retrace; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
+    // Slow motion: each retrace lasts `slowdown` times as long (1, 2, 4 or 8).
+    void SetSlowdown(int slowdown) { slowdown_ = slowdown; }
+    // The retrace of the frame last handed to the page; -1 before the first.
+    std::int64_t ShownRetrace() const { return shown_; }
+    // The hash of that frame, as the recorder's --hashes writes it.
+    std::string ShownFrameHash() const;
+
+    void AttachDisplay(const FrameSource& display) override { frames_.Attach(&display); }
+    void DetachDisplay() override;
+    void WaitRetrace() override { CountRetrace(); }
+    void Progress() override;
+    std::optional<std::string> TakeKey() override;
+    void IdleForKey() override { CountRetrace(); }
+    std::int64_t RetraceCount() const override { return retrace_; }
+    std::int32_t HundredthsSinceMidnight() override;
+    void Trace(const TraceEvent&) override {}
+    DataFolder& Data() override { return data_; }
+    AudioOutput& Audio() override { return audio_; }
+    void ReportErrorLine(std::string_view line) override;
+
+    // How often a replay lets the page draw and take input: a seek dragged along the
+    // timeline must reach the run under way.
+    static constexpr std::chrono::milliseconds kReplaySlice{25};
+
+private:
+    using Clock = RetraceGrid::Clock;
+
+    void BeginReplay(std::int64_t target);
+    void CountRetrace();
+    void HandOver();
+    // A seek back stops the run (HostStop); one forward moves the run's target.
+    void FollowSeek();
+    void SleepUntilNext();
+    void HoldWhilePaused();
+    void RestartGrid();
+    void YieldNowAndThen();
+
+    DataFolder& data_;
+    std::string titleKey_;
+    bool titleKeyTaken_ = false;
+    std::optional<std::int64_t> seek_;
+    bool paused_ = true;
+    int slowdown_ = 1;
+    int gridSlowdown_ = 1;
+    RetraceGrid grid_{Clock::now()};
+    // The retrace that grid_ counts as its 0.
+    std::int64_t gridOrigin_ = 0;
+    std::int64_t retrace_ = 0;
+    std::int64_t target_ = 0;
+    std::int64_t shown_ = -1;
+    int callsSinceClockRead_ = 0;
+    Clock::time_point lastYield_;
+    BrowserAudioOutput audio_;
+    PageFrames frames_;
+};
+
+}  // namespace zavro

@@ -1,0 +1,37 @@
+#pragma once
+
+// The display's frames, handed to the page as RGBA pixels for its canvas. An unchanged
+// display costs neither a copy nor a redraw.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/present/FrameRenderer.h"
+#include "port/Frame.h"
+#include "port/FrameSource.h"
+
+namespace zavro {
+
+class PageFrames {
+public:
+    void Attach(const FrameSource* display) {
+        display_ = display;
+        handedOverChanges_.reset();
+    }
+    bool Attached() const { return display_ != nullptr; }
+
+    // Gives the page the display as it stands, unless it has not changed since the last time.
+    void HandOver();
+    // The frame the page was given last.
+    const Frame& Shown() const { return frame_; }
+
+private:
+    const FrameSource* display_ = nullptr;
+    std::optional<std::uint64_t> handedOverChanges_;
+    Frame frame_;
+    RgbImage image_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace zavro
