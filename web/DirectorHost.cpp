@@ -43,6 +43,7 @@ void DirectorHost::BeginReplay(std::int64_t target) {
     callsSinceClockRead_ = 0;
     lastYield_ = Clock::now();
     audio_.HearFrom(target);
+    dacs_.Clear();
     RestartGrid();
 }
 
@@ -67,6 +68,7 @@ void DirectorHost::CountRetrace() {
         SleepUntilNext();
         HoldWhilePaused();
     } else {
+        if (retrace_ + 1 == target_) KeepDacBeforeTarget();
         YieldNowAndThen();
     }
     ++retrace_;
@@ -101,6 +103,12 @@ void DirectorHost::RestartGrid() {
     grid_ = RetraceGrid(Clock::now(), gridSlowdown_);
 }
 
+void DirectorHost::KeepDacBeforeTarget() {
+    if (display_ == nullptr) return;
+    display_->CaptureFrame(beforeTarget_);
+    dacs_.Push(beforeTarget_.dac);
+}
+
 void DirectorHost::YieldNowAndThen() {
     const Clock::time_point now = Clock::now();
     if (now - lastYield_ < kReplaySlice) return;
@@ -119,6 +127,7 @@ void DirectorHost::Progress() {
 void DirectorHost::HandOver() {
     shown_ = retrace_;
     frames_.HandOver();
+    dacs_.Push(frames_.Shown().dac);
     zavro_director_shown(static_cast<double>(retrace_));
 }
 
@@ -129,6 +138,7 @@ void DirectorHost::DetachDisplay() {
     // PC's screen; a run stopped by a seek may be half way through a frame, and shows nothing.
     if (!seek_) HandOver();
     frames_.Attach(nullptr);
+    display_ = nullptr;
 }
 
 std::optional<std::string> DirectorHost::TakeKey() {

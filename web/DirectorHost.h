@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "host/director/DacHistory.h"
 #include "host/present/RetraceGrid.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"
@@ -40,8 +41,16 @@ public:
     std::int64_t ShownRetrace() const { return shown_; }
     // The hash of that frame, as the recorder's --hashes writes it.
     std::string ShownFrameHash() const;
+    const Frame& ShownFrame() const { return frames_.Shown(); }
+    // The DAC entries the retrace shown changed; none at the first retrace of the show.
+    const std::bitset<256>& ChangedEntries() const { return dacs_.Changed(); }
+    // How the page draws the frame shown and those after.
+    void SetView(const PageView& view) { frames_.SetView(view); }
 
-    void AttachDisplay(const FrameSource& display) override { frames_.Attach(&display); }
+    void AttachDisplay(const FrameSource& display) override {
+        display_ = &display;
+        frames_.Attach(&display);
+    }
     void DetachDisplay() override;
     void WaitRetrace() override { CountRetrace(); }
     void Progress() override;
@@ -70,6 +79,8 @@ private:
     void HoldWhilePaused();
     void RestartGrid();
     void YieldNowAndThen();
+    // The DAC of the retrace before the target, for what the target's retrace changes.
+    void KeepDacBeforeTarget();
 
     DataFolder& data_;
     std::string titleKey_;
@@ -88,6 +99,10 @@ private:
     Clock::time_point lastYield_;
     BrowserAudioOutput audio_;
     PageFrames frames_;
+    const FrameSource* display_ = nullptr;
+    // The DACs of the last two retraces shown, or of the one before the first shown.
+    DacHistory dacs_{2};
+    Frame beforeTarget_;
 };
 
 }  // namespace zavro

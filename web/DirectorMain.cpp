@@ -16,7 +16,9 @@
 #include "host/director/ShowMoment.h"
 #include "host/director/ShowTime.h"
 #include "web/DirectorHost.h"
+#include "web/KeptText.h"
 #include "web/PageData.h"
+#include "web/TheDirector.h"
 
 EM_JS(void, zavro_director_failure, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
@@ -33,19 +35,12 @@ const std::vector<zavro::SceneSpan>& ScenesFor(const std::string& titleKey) {
     return lists.emplace(titleKey, scenes).first->second;
 }
 
-std::unique_ptr<zavro::DirectorHost>& Director() {
-    static std::unique_ptr<zavro::DirectorHost> host;
+}  // namespace
+
+std::unique_ptr<zavro::DirectorHost>& zavro::TheDirector() {
+    static std::unique_ptr<DirectorHost> host;
     return host;
 }
-
-// The text lives until the next call that returns text.
-const char* Kept(std::string text) {
-    static std::string kept;
-    kept = std::move(text);
-    return kept.c_str();
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -59,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE const char* zavro_scene_list(const char* titleKey) {
     } catch (const std::exception& error) {
         zavro_director_failure((std::string("the scene list failed: ") + error.what()).c_str());
     }
-    return Kept(out.str());
+    return zavro::KeptText(out.str());
 }
 
 // The retrace `text` names (a retrace, a show time or a scene's name) after `titleKey`, in
@@ -67,36 +62,40 @@ EMSCRIPTEN_KEEPALIVE const char* zavro_scene_list(const char* titleKey) {
 EMSCRIPTEN_KEEPALIVE const char* zavro_director_moment(const char* titleKey, const char* text) {
     try {
         const zavro::ShowMoment moment = zavro::ParseShowMoment(text, "at");
-        if (moment.retrace) return Kept(std::to_string(*moment.retrace));
+        if (moment.retrace) return zavro::KeptText(std::to_string(*moment.retrace));
         const zavro::SceneSpan* scene = zavro::FindScene(ScenesFor(titleKey), *moment.scene);
-        if (scene == nullptr) return Kept("at: the show plays no scene called '" + *moment.scene + "'");
-        return Kept(std::to_string(scene->first));
+        if (scene == nullptr) return zavro::KeptText("at: the show plays no scene called '" + *moment.scene + "'");
+        return zavro::KeptText(std::to_string(scene->first));
     } catch (const std::exception& error) {
-        return Kept(error.what());
+        return zavro::KeptText(error.what());
     }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zavro_show_time(double retrace) {
-    return Kept(zavro::ShowTimeText(static_cast<std::int64_t>(retrace)));
+    return zavro::KeptText(zavro::ShowTimeText(static_cast<std::int64_t>(retrace)));
 }
 
 // Shows the show after `titleKey` from retrace `first`, paused or playing, and every retrace
 // sought after; returns only when the machine fails, with status 1.
 EMSCRIPTEN_KEEPALIVE int zavro_direct(const char* titleKey, double first, int paused) {
-    Director() = std::make_unique<zavro::DirectorHost>(zavro::PageDataFiles(), titleKey);
-    Director()->SetPaused(paused != 0);
+    zavro::TheDirector() = std::make_unique<zavro::DirectorHost>(zavro::PageDataFiles(), titleKey);
+    zavro::TheDirector()->SetPaused(paused != 0);
     try {
-        Director()->Run(RunShow, static_cast<std::int64_t>(first));
+        zavro::TheDirector()->Run(RunShow, static_cast<std::int64_t>(first));
     } catch (const std::exception& error) {
         zavro_director_failure((std::string("the show stopped: ") + error.what()).c_str());
     }
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void zavro_director_seek(double retrace) { Director()->Seek(static_cast<std::int64_t>(retrace)); }
-EMSCRIPTEN_KEEPALIVE void zavro_director_pause(int paused) { Director()->SetPaused(paused != 0); }
-EMSCRIPTEN_KEEPALIVE void zavro_director_slowdown(int slowdown) { Director()->SetSlowdown(slowdown); }
+EMSCRIPTEN_KEEPALIVE void zavro_director_seek(double retrace) {
+    zavro::TheDirector()->Seek(static_cast<std::int64_t>(retrace));
+}
+EMSCRIPTEN_KEEPALIVE void zavro_director_pause(int paused) { zavro::TheDirector()->SetPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void zavro_director_slowdown(int slowdown) { zavro::TheDirector()->SetSlowdown(slowdown); }
 // The hash of the frame on the page, as the recorder's --hashes writes it.
-EMSCRIPTEN_KEEPALIVE const char* zavro_director_frame_hash() { return Kept(Director()->ShownFrameHash()); }
+EMSCRIPTEN_KEEPALIVE const char* zavro_director_frame_hash() {
+    return zavro::KeptText(zavro::TheDirector()->ShownFrameHash());
+}
 
 }  // extern "C"

@@ -13,7 +13,18 @@ void PageFrames::HandOver() {
     if (changes == handedOverChanges_) return;
     handedOverChanges_ = changes;
     display_->CaptureFrame(frame_);
-    RenderFrame(frame_, image_);
+    handedOver_ = true;
+    Present();
+}
+
+void PageFrames::SetView(const PageView& view) {
+    if (view == view_) return;
+    view_ = view;
+    if (handedOver_) Present();
+}
+
+void PageFrames::Present() {
+    RenderFrame(frame_, ViewColors(frame_, view_), image_);
     const std::size_t pixels = static_cast<std::size_t>(image_.width) * static_cast<std::size_t>(image_.height);
     rgba_.resize(pixels * 4);
     for (std::size_t i = 0; i < pixels; ++i) {

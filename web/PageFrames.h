@@ -10,6 +10,7 @@
 #include "host/present/FrameRenderer.h"
 #include "port/Frame.h"
 #include "port/FrameSource.h"
+#include "web/PageView.h"
 
 namespace zavro {
 
@@ -26,10 +27,17 @@ public:
     // The frame the page was given last.
     const Frame& Shown() const { return frame_; }
 
+    // Draws the frame shown, and every frame after, as `view` says.
+    void SetView(const PageView& view);
+
 private:
+    void Present();
+
     const FrameSource* display_ = nullptr;
     std::optional<std::uint64_t> handedOverChanges_;
     Frame frame_;
+    bool handedOver_ = false;
+    PageView view_;
     RgbImage image_;
     std::vector<std::uint8_t> rgba_;
 };

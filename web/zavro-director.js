@@ -1,7 +1,10 @@
 // The director's cut under the picture: the timeline of the show for one title-screen key,
 // scene by scene, and the controls to play, pause, step, seek and slow it down. The show's
 // code reaches every moment by replay (DirectorHost); the address keeps the moment shown, so
-// a link to it opens on the same frame, paused.
+// a link to it opens on the same frame, paused. The palette inspector (zavro-palette.js) lies
+// below the controls.
+
+import { createPalette } from './zavro-palette.js';
 
 const kRetracesPerSecond = 70;
 const kPlayingMove = 5 * kRetracesPerSecond;
@@ -36,6 +39,7 @@ export async function direct(zavro, page, params) {
   const playButton = element('play');
   const speed = element('speed');
   const mute = element('mute');
+  const palette = createPalette(zavro, element);
   const state = { shown: -1, sought: first, paused: true, slowdown: 1 };
   const position = () => state.sought ?? Math.max(state.shown, 0);
   const sceneAt = (retrace) => scenes.findLast((scene) => scene.first <= retrace);
@@ -125,10 +129,13 @@ export async function direct(zavro, page, params) {
     end: () => seek(end),
     slower: () => setSlowdown(state.slowdown * 2),
     faster: () => setSlowdown(state.slowdown / 2),
+    palette: palette.toggle,
+    indexView: palette.toggleIndexView,
   };
   const keys = {
     ' ': moves.play, ArrowRight: moves.forward, ArrowLeft: moves.back, PageDown: moves.nextScene,
     PageUp: moves.previousScene, Home: moves.start, End: moves.end, '[': moves.slower, ']': moves.faster,
+    i: moves.palette, I: moves.palette, x: moves.indexView, X: moves.indexView,
   };
   window.addEventListener('keydown', (event) => {
     const move = keys[event.key];
@@ -172,6 +179,7 @@ export async function direct(zavro, page, params) {
       if (state.sought === retrace) state.sought = null;
       if (!state.paused && retrace >= end) setPaused(true);
       schedulePosition();
+      palette.shown();
     },
   };
   // What tests read.

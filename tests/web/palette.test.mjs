@@ -1,0 +1,209 @@
+// The palette inspector on the page's director's cut: its grid holds the recorder's DAC of the
+// frame on show and marks the entries that retrace changed; the pointer on the picture reads
+// the recorder's pixel; a grid entry picks out its pixels until the pointer leaves; the index
+// view draws each index in one colour of its own, and the picture comes back after.
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { check, run, site, withPage } from './support.mjs';
+
+const recorder = process.env.ZAVRO_RECORD;
+const kSoundKey = '1';
+const kWidth = 320;
+const kHeight = 200;
+const kVideoMemoryAt = 8;
+const kDacAt = kVideoMemoryAt + 65536;
+// The picture's pixels the pointer visits: corners, the middle, odd places.
+const kProbes = [[0, 0], [319, 199], [160, 100], [37, 151], [251, 23]];
+const kMomentsTested = 4;
+
+const expand = (component) => (component << 2) | (component >> 4);
+const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
+
+// The recorder's frames at the middle of each scene and the retrace before, as raw dumps.
+function nativeFrames() {
+  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
+  const middles = listing.trim().split('\n').slice(1).map((line) => {
+    const [, first, last] = line.trim().split(/\s+/);
+    return Math.round((Number(first) + Number(last)) / 2);
+  });
+  const folder = mkdtempSync(join(tmpdir(), 'zavro-palette-'));
+  try {
+    const retraces = middles.flatMap((retrace) => [retrace - 1, retrace]);
+    execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--until', String(Math.max(...middles)),
+                            ...retraces.flatMap((retrace) => ['--dump', `${retrace}:${join(folder, `${retrace}.zvd`)}`])],
+                 { stdio: 'pipe' });
+    const frame = (retrace) => {
+      const dump = readFileSync(join(folder, `${retrace}.zvd`));
+      return { graphics: dump[4] === 0, pixels: dump.subarray(kVideoMemoryAt, kVideoMemoryAt + kWidth * kHeight),
+               dac: [...dump.subarray(kDacAt, kDacAt + 768)] };
+    };
+    return middles.map((retrace) => ({ retrace, before: frame(retrace - 1), frame: frame(retrace) }));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+const colorOf = (dac, entry) => [0, 1, 2].map((channel) => expand(dac[entry * 3 + channel]));
+const changedEntries = (before, after) =>
+  [...Array(256).keys()].filter((entry) => [0, 1, 2].some((c) => before[entry * 3 + c] !== after[entry * 3 + c]));
+
+// The page's grid: each swatch's colour at its centre, and which carry the changed marker
+// (the yellow no 6-bit colour expands to) inside their top left corner.
+function readGrid(page) {
+  return page.evaluate(async () => {
+    await new Promise(requestAnimationFrame);
+    await new Promise(requestAnimationFrame);
+    const grid = document.getElementById('palette-grid');
+    const data = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
+    const swatch = grid.width / 17;
+    const at = (x, y) => [...data.subarray((y * grid.width + x) * 4, (y * grid.width + x) * 4 + 3)];
+    const swatches = [];
+    for (let entry = 0; entry < 256; entry += 1) {
+      const x = ((entry % 16) + 1) * swatch;
+      const y = (Math.floor(entry / 16) + 1) * swatch;
+      const marker = at(x + 1, y + 1);
+      swatches.push({ color: at(x + swatch / 2, y + swatch / 2),
+                      marked: marker[0] === 255 && marker[1] === 221 && marker[2] === 68 });
+    }
+    return swatches;
+  });
+}
+
+// The picture on the canvas as [r, g, b] a pixel, once the frame handed over is drawn.
+function readPicture(page) {
+  return page.evaluate(async () => {
+    await new Promise(requestAnimationFrame);
+    await new Promise(requestAnimationFrame);
+    const screen = document.getElementById('screen');
+    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push([data[i], data[i + 1], data[i + 2]]);
+    return pixels;
+  });
+}
+
+// The page's point at the centre of picture pixel (x, y), the canvas being scaled to 4:3.
+function pointOnPicture(page, x, y) {
+  return page.evaluate((px, py, width, height) => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return { x: box.left + ((px + 0.5) * box.width) / width, y: box.top + ((py + 0.5) * box.height) / height };
+  }, x, y, kWidth, kHeight);
+}
+
+const sameColor = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+const brightness = (color) => color[0] + color[1] + color[2];
+const readout = (page) => page.$eval('#palette-readout', (element) => element.textContent);
+
+async function waitForReadout(page, start) {
+  await page.waitForFunction((text) => document.getElementById('palette-readout').textContent.startsWith(text),
+                             { timeout: 5000 }, start)
+    .catch(async () => check(false, `the readout is '${await readout(page)}', not '${start}...'`));
+}
+
+// An entry of the picture bright enough to see, that shares the picture with other colours.
+function entryToPickOut({ pixels, dac }) {
+  const counts = new Map();
+  for (const entry of pixels) counts.set(entry, (counts.get(entry) ?? 0) + 1);
+  return [...counts.keys()].find((entry) => counts.get(entry) < pixels.length / 2 &&
+                                            Math.max(...colorOf(dac, entry)) >= 0x80 &&
+                                            pixels.some((other) => other !== entry && brightness(colorOf(dac, other)) > 0));
+}
+
+run('palette', async () => {
+  check(recorder, 'ZAVRO_RECORD must name the native zavro-record');
+  const moments = nativeFrames().filter(({ frame, before }) => frame.graphics && before.graphics).slice(0, kMomentsTested);
+  check(moments.length === kMomentsTested, `the show has only ${moments.length} scenes on the graphics screen`);
+  check(moments.some(({ before, frame }) => changedEntries(before.dac, frame.dac).length > 0),
+        'no moment tested changes the DAC: the marks would go untested');
+  await withPage(async ({ page, url, errors }) => {
+    for (const { retrace, before, frame } of moments) {
+      await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
+      await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
+                                 { timeout: 60000 }, retrace);
+      const picture = await readPicture(page);
+      check(picture.every((color, i) => sameColor(color, colorOf(frame.dac, frame.pixels[i]))),
+            `at ${retrace} the picture is not the recorder's frame`);
+
+      // I opens the inspector where its room was kept: the picture stays where it was.
+      const canvasBox = () => page.$eval('#screen', (screen) => JSON.stringify(screen.getBoundingClientRect()));
+      const boxBefore = await canvasBox();
+      await page.keyboard.press('i');
+      check(await page.$eval('#palette-toggle', (button) => button.getAttribute('aria-pressed')) === 'true',
+            'I does not press the Palette button');
+      check(await canvasBox() === boxBefore, `opening the inspector moved the picture: ${boxBefore} to ${await canvasBox()}`);
+
+      const swatches = await readGrid(page);
+      const wrong = swatches.findIndex((swatch, entry) => !sameColor(swatch.color, colorOf(frame.dac, entry)));
+      check(wrong < 0, `at ${retrace} entry ${wrong} shows ${swatches[wrong]?.color}, not the recorder's ` +
+                       `${colorOf(frame.dac, wrong)}`);
+      const marked = swatches.flatMap((swatch, entry) => (swatch.marked ? [entry] : []));
+      const changed = changedEntries(before.dac, frame.dac);
+      check(marked.join() === changed.join(), `at ${retrace} the marks are on [${marked}], the changes on [${changed}]`);
+
+      for (const [x, y] of kProbes) {
+        const point = await pointOnPicture(page, x, y);
+        await page.mouse.move(point.x, point.y);
+        const entry = frame.pixels[y * kWidth + x];
+        const sixBits = [0, 1, 2].map((channel) => frame.dac[entry * 3 + channel]);
+        await waitForReadout(page, `x ${x} y ${y}\n`);
+        const said = await readout(page);
+        const expected = `x ${x} y ${y}\nindex ${entry} (${hex(entry)})\n6-bit ${sixBits.join(' ')}\n` +
+                         `8-bit ${sixBits.map(expand).join(' ')}`;
+        check(said === expected, `at ${retrace} over (${x}, ${y}) the readout says '${said}', not '${expected}'`);
+      }
+
+      // An entry of the grid under the pointer picks out its pixels; off the grid the picture is back.
+      const picked = entryToPickOut(frame);
+      check(picked !== undefined, `at ${retrace} no entry of the picture can be picked out`);
+      const gridBox = await page.$eval('#palette-grid', (grid) => JSON.parse(JSON.stringify(grid.getBoundingClientRect())));
+      const swatchSize = gridBox.width / 17;
+      await page.mouse.move(gridBox.x + ((picked % 16) + 1.5) * swatchSize, gridBox.y + (Math.floor(picked / 16) + 1.5) * swatchSize);
+      const pickedOut = await readPicture(page);
+      const kept = pickedOut.every((color, i) => frame.pixels[i] !== picked || sameColor(color, picture[i]));
+      const dimmed = pickedOut.every((color, i) => frame.pixels[i] === picked || brightness(color) <= brightness(picture[i]));
+      const darker = pickedOut.filter((color, i) => brightness(color) < brightness(picture[i])).length;
+      check(kept && dimmed && darker > 0,
+            `at ${retrace} entry ${picked} is not picked out: its pixels kept ${kept}, the rest dimmed ${dimmed}, ${darker} darker`);
+      await page.mouse.move(gridBox.x + gridBox.width + 200, gridBox.y + gridBox.height / 2);
+      const after = await readPicture(page);
+      check(after.every((color, i) => sameColor(color, picture[i])), `at ${retrace} the picture did not come back`);
+    }
+
+    // The index view, on the last moment: one colour an index, index 0 black, other colours
+    // than the DAC's; and the DAC's picture again after.
+    const { frame } = moments.at(-1);
+    const picture = await readPicture(page);
+    await page.keyboard.press('x');
+    check(await page.$eval('#index-view', (button) => button.getAttribute('aria-pressed')) === 'true',
+          'X does not press the Index view button');
+    const indexed = await readPicture(page);
+    const colorOfIndex = new Map();
+    const consistent = indexed.every((color, i) => {
+      const entry = frame.pixels[i];
+      if (!colorOfIndex.has(entry)) colorOfIndex.set(entry, color);
+      return sameColor(colorOfIndex.get(entry), color);
+    });
+    check(consistent, 'the index view draws one index in more than one colour');
+    check(!colorOfIndex.has(0) || sameColor(colorOfIndex.get(0), [0, 0, 0]), 'the index view draws index 0 in colour');
+    check(indexed.some((color, i) => !sameColor(color, picture[i])), 'the index view draws the DAC\'s colours');
+    await page.click('#index-view');
+    check(await page.$eval('#index-view', (button) => button.getAttribute('aria-pressed')) === 'false',
+          'the Index view button stays pressed');
+    const back = await readPicture(page);
+    check(back.every((color, i) => sameColor(color, picture[i])), 'after the index view the picture did not come back');
+
+    // The arrow keys choose an entry of the grid with the focus, and seek nothing.
+    const shown = await page.evaluate(() => window.zavroDirector.state.shown);
+    await page.focus('#palette-grid');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowDown');
+    await waitForReadout(page, 'index 17 (11)\n');
+    check(await page.evaluate(() => window.zavroDirector.state.shown) === shown, 'the arrows on the grid moved the show');
+    check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
+  });
+  console.log(`${kMomentsTested} moments: the grid, its marks, ${kProbes.length} pointer readings and a picked entry each`);
+});
