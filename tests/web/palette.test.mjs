@@ -120,6 +120,8 @@ run('palette', async () => {
   check(moments.some(({ before, frame }) => changedEntries(before.dac, frame.dac).length > 0),
         'no moment tested changes the DAC: the marks would go untested');
   await withPage(async ({ page, url, errors }) => {
+    // Room for the picture at twice its size: a pixel of it is more than one of the page's.
+    await page.setViewport({ width: 1280, height: 1000 });
     for (const { retrace, before, frame } of moments) {
       await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
       await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
