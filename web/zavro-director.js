@@ -179,7 +179,7 @@ export async function direct(zavro, page, params) {
       if (state.sought === retrace) state.sought = null;
       if (!state.paused && retrace >= end) setPaused(true);
       schedulePosition();
-      palette.shown();
+      palette.shown(retrace);
     },
   };
   // What tests read.

@@ -1,12 +1,14 @@
 // The palette inspector under the picture: the DAC of the frame on show as a 16 x 16 grid of
 // swatches, the entries the last retrace changed marked, and what lies under the pointer on
 // the picture; an entry of the grid picks out its pixels in the picture, and the index view
-// draws the picture in fixed false colours. The show's code does the drawing (DirectorPalette.cpp).
+// draws the picture in fixed false colours. A strip beside the grid holds the DAC of the last
+// three seconds shown, an entry a row, a retrace a column, the newest at the right. The show's code does the drawing (DirectorPalette.cpp).
 
 const kSwatch = 10;
 const kColumns = 16;
 const kGridSize = (kColumns + 1) * kSwatch;
 const kMarkerSize = 4;
+const kHistoryRetraces = 3 * 70;
 
 const expand = (component) => (component << 2) | (component >> 4);
 const hex = (value) => value.toString(16).toUpperCase();
@@ -22,15 +24,22 @@ export function createPalette(zavro, element) {
   const panel = element('palette');
   const grid = element('palette-grid');
   const readout = element('palette-readout');
+  const strip = element('palette-strip');
   const toggleButton = element('palette-toggle');
   const indexButton = element('index-view');
   const screen = element('screen');
   const context = grid.getContext('2d', { alpha: false });
   grid.width = kGridSize;
   grid.height = kGridSize;
+  strip.width = kHistoryRetraces;
+  strip.height = 256;
+  const stripContext = strip.getContext('2d', { alpha: false });
+  const stripImage = stripContext.createImageData(kHistoryRetraces, 256);
+  // The DACs of the retraces shown one after another, the oldest first; a jump starts afresh.
+  const history = { dacs: [], last: null };
   // probed: the picture's pixel under the pointer; picked: the grid's entry under the pointer
   // or chosen with the keys, whose pixels the picture picks out.
-  const state = { open: false, indexView: false, probed: null, picked: null, chosen: 0, refreshScheduled: false };
+  const state = { shown: null, open: false, indexView: false, probed: null, picked: null, chosen: 0, refreshScheduled: false };
 
   const swatchOrigin = (entry) => [((entry % kColumns) + 1) * kSwatch, (Math.floor(entry / kColumns) + 1) * kSwatch];
   const colorOf = (dac, entry) => [0, 1, 2].map((channel) => dac[entry * 3 + channel]);
@@ -81,6 +90,28 @@ export function createPalette(zavro, element) {
     }
   }
 
+  function drawStrip() {
+    const pixels = stripImage.data;
+    pixels.fill(0);
+    const offset = kHistoryRetraces - history.dacs.length;
+    history.dacs.forEach((dac, age) => {
+      for (let entry = 0; entry < 256; entry += 1) {
+        const at = (entry * kHistoryRetraces + offset + age) * 4;
+        for (let channel = 0; channel < 3; channel += 1) pixels[at + channel] = expand(dac[entry * 3 + channel]);
+      }
+    });
+    for (let i = 3; i < pixels.length; i += 4) pixels[i] = 255;
+    stripContext.putImageData(stripImage, 0, 0);
+  }
+
+  function remember(retrace) {
+    if (retrace === history.last) return;
+    if (history.last === null || retrace !== history.last + 1) history.dacs = [];
+    history.last = retrace;
+    history.dacs.push(parseHexBytes(text(zavro._zavro_director_dac())));
+    if (history.dacs.length > kHistoryRetraces) history.dacs.shift();
+  }
+
   function say(line) {
     if (readout.textContent !== line) readout.textContent = line;
   }
@@ -102,6 +133,7 @@ export function createPalette(zavro, element) {
       say(describe(dac, state.picked));
     }
     drawGrid(dac, changed, outlined);
+    drawStrip();
   }
 
   function scheduleRefresh() {
@@ -125,6 +157,7 @@ export function createPalette(zavro, element) {
     state.open = open;
     panel.classList.toggle('closed', !open);
     toggleButton.setAttribute('aria-pressed', String(open));
+    if (open && state.shown !== null) remember(state.shown);
     if (!open) {
       state.probed = null;
       pick(null);
@@ -184,9 +217,12 @@ export function createPalette(zavro, element) {
   return {
     toggle: () => setOpen(!state.open),
     toggleIndexView: () => setIndexView(!state.indexView),
-    // A new frame is on show.
-    shown: () => {
-      if (state.open) scheduleRefresh();
+    // The frame of `retrace` is on show.
+    shown: (retrace) => {
+      state.shown = retrace;
+      if (!state.open) return;
+      remember(retrace);
+      scheduleRefresh();
     },
   };
 }

@@ -19,11 +19,14 @@ const kDacAt = kVideoMemoryAt + 65536;
 // The picture's pixels the pointer visits: corners, the middle, odd places.
 const kProbes = [[0, 0], [319, 199], [160, 100], [37, 151], [251, 23]];
 const kMomentsTested = 4;
+// The retraces stepped through with the strip open.
+const kSteps = 3;
 
 const expand = (component) => (component << 2) | (component >> 4);
 const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
 
-// The recorder's frames at the middle of each scene and the retrace before, as raw dumps.
+// The recorder's frames at the middle of each scene, the retrace before and kSteps after, as
+// raw dumps.
 function nativeFrames() {
   const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
   const middles = listing.trim().split('\n').slice(1).map((line) => {
@@ -32,8 +35,8 @@ function nativeFrames() {
   });
   const folder = mkdtempSync(join(tmpdir(), 'zavro-palette-'));
   try {
-    const retraces = middles.flatMap((retrace) => [retrace - 1, retrace]);
-    execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--until', String(Math.max(...middles)),
+    const retraces = middles.flatMap((retrace) => [...Array(kSteps + 2).keys()].map((step) => retrace - 1 + step));
+    execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--until', String(Math.max(...retraces)),
                             ...retraces.flatMap((retrace) => ['--dump', `${retrace}:${join(folder, `${retrace}.zvd`)}`])],
                  { stdio: 'pipe' });
     const frame = (retrace) => {
@@ -41,7 +44,10 @@ function nativeFrames() {
       return { graphics: dump[4] === 0, pixels: dump.subarray(kVideoMemoryAt, kVideoMemoryAt + kWidth * kHeight),
                dac: [...dump.subarray(kDacAt, kDacAt + 768)] };
     };
-    return middles.map((retrace) => ({ retrace, before: frame(retrace - 1), frame: frame(retrace) }));
+    return middles.map((retrace) => ({
+      retrace, before: frame(retrace - 1), frame: frame(retrace),
+      after: [...Array(kSteps).keys()].map((step) => frame(retrace + 1 + step)),
+    }));
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
@@ -83,6 +89,20 @@ function readPicture(page) {
     const pixels = [];
     for (let i = 0; i < data.length; i += 4) pixels.push([data[i], data[i + 1], data[i + 2]]);
     return pixels;
+  });
+}
+
+// The strip's columns, the oldest first, as 256 [r, g, b] each.
+function readStrip(page) {
+  return page.evaluate(async () => {
+    await new Promise(requestAnimationFrame);
+    await new Promise(requestAnimationFrame);
+    const strip = document.getElementById('palette-strip');
+    const data = strip.getContext('2d').getImageData(0, 0, strip.width, strip.height).data;
+    return [...Array(strip.width).keys()].map((x) => [...Array(strip.height).keys()].map((y) => {
+      const at = (y * strip.width + x) * 4;
+      return [data[at], data[at + 1], data[at + 2]];
+    }));
   });
 }
 
@@ -198,6 +218,30 @@ run('palette', async () => {
     const back = await readPicture(page);
     check(back.every((color, i) => sameColor(color, picture[i])), 'after the index view the picture did not come back');
 
+    // Stepping forward through a fade or a cycle fills the strip from the right with the
+    // recorder's DACs, one column a retrace; the columns before the moment opened stay black.
+    const moving = moments.find(({ frame: first, after }) =>
+      [first, ...after].every((step, i, steps) => i === 0 || changedEntries(steps[i - 1].dac, step.dac).length > 0));
+    check(moving, 'no moment tested changes the DAC at every step: the strip would go untested');
+    const { retrace, after } = moving;
+    await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
+    await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
+                               { timeout: 60000 }, retrace);
+    await page.keyboard.press('i');
+    for (let step = 1; step <= kSteps; step += 1) {
+      await page.keyboard.press('ArrowRight');
+      await page.waitForFunction((r) => window.zavroDirector.state.shown === r, { timeout: 20000 }, retrace + step);
+    }
+    const columns = await readStrip(page);
+    const dacs = [moving.frame, ...after].map(({ dac }) => dac);
+    const black = [...Array(256)].map(() => [0, 0, 0]);
+    const expectedColumns = [black, ...dacs.map((dac) => [...Array(256).keys()].map((entry) => colorOf(dac, entry)))];
+    expectedColumns.forEach((expected, i) => {
+      const column = columns[columns.length - expectedColumns.length + i];
+      const entry = expected.findIndex((color, e) => !sameColor(color, column[e]));
+      check(entry < 0, `strip column ${i - 1} after ${retrace}: entry ${entry} is ${column[entry]}, not ${expected[entry]}`);
+    });
+
     // The arrow keys choose an entry of the grid with the focus, and seek nothing.
     const shown = await page.evaluate(() => window.zavroDirector.state.shown);
     await page.focus('#palette-grid');
@@ -207,5 +251,6 @@ run('palette', async () => {
     check(await page.evaluate(() => window.zavroDirector.state.shown) === shown, 'the arrows on the grid moved the show');
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
   });
-  console.log(`${kMomentsTested} moments: the grid, its marks, ${kProbes.length} pointer readings and a picked entry each`);
+  console.log(`${kMomentsTested} moments: the grid, its marks, ${kProbes.length} pointer readings and a picked entry each; ` +
+              `the strip over ${kSteps} steps`);
 });
