@@ -39,7 +39,9 @@ export function createPalette(zavro, element) {
   const history = { dacs: [], last: null };
   // probed: the picture's pixel under the pointer; picked: the grid's entry under the pointer
   // or chosen with the keys, whose pixels the picture picks out.
-  const state = { shown: null, open: false, indexView: false, probed: null, picked: null, chosen: 0, refreshScheduled: false };
+  const state = {
+    shown: null, open: false, indexView: false, probed: null, picked: null, chosen: 0, refreshScheduled: false,
+  };
 
   const swatchOrigin = (entry) => [((entry % kColumns) + 1) * kSwatch, (Math.floor(entry / kColumns) + 1) * kSwatch];
   const colorOf = (dac, entry) => [0, 1, 2].map((channel) => dac[entry * 3 + channel]);
@@ -50,11 +52,15 @@ export function createPalette(zavro, element) {
            `8-bit ${sixBits.map(expand).join(' ')}`;
   }
 
-  function outline(entry, color) {
+  // Black inside white: seen on any colour.
+  function outline(entry) {
     const [x, y] = swatchOrigin(entry);
-    context.strokeStyle = color;
+    context.strokeStyle = '#000';
     context.lineWidth = 2;
     context.strokeRect(x + 1, y + 1, kSwatch - 2, kSwatch - 2);
+    context.strokeStyle = '#fff';
+    context.lineWidth = 1;
+    context.strokeRect(x + 0.5, y + 0.5, kSwatch - 1, kSwatch - 1);
   }
 
   function drawGrid(dac, changed, outlined) {
@@ -81,13 +87,7 @@ export function createPalette(zavro, element) {
         context.fill();
       }
     }
-    if (outlined !== null) {
-      outline(outlined, '#000');
-      context.strokeStyle = '#fff';
-      context.lineWidth = 1;
-      const [x, y] = swatchOrigin(outlined);
-      context.strokeRect(x + 0.5, y + 0.5, kSwatch - 1, kSwatch - 1);
-    }
+    if (outlined !== null) outline(outlined);
   }
 
   function drawStrip() {

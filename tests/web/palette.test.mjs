@@ -57,8 +57,9 @@ const colorOf = (dac, entry) => [0, 1, 2].map((channel) => expand(dac[entry * 3 
 const changedEntries = (before, after) =>
   [...Array(256).keys()].filter((entry) => [0, 1, 2].some((c) => before[entry * 3 + c] !== after[entry * 3 + c]));
 
-// The page's grid: each swatch's colour at its centre, and which carry the changed marker
-// (the yellow no 6-bit colour expands to) inside their top left corner.
+// The page's grid: each swatch's colour at its centre, which carry the changed marker (the
+// yellow no 6-bit colour expands to) inside their top left corner, and which are outlined,
+// white at the edge and black inside.
 function readGrid(page) {
   return page.evaluate(async () => {
     await new Promise(requestAnimationFrame);
@@ -72,8 +73,11 @@ function readGrid(page) {
       const x = ((entry % 16) + 1) * swatch;
       const y = (Math.floor(entry / 16) + 1) * swatch;
       const marker = at(x + 1, y + 1);
+      const edge = at(x + swatch / 2, y);
+      const inside = at(x + swatch / 2, y + 1);
       swatches.push({ color: at(x + swatch / 2, y + swatch / 2),
-                      marked: marker[0] === 255 && marker[1] === 221 && marker[2] === 68 });
+                      marked: marker[0] === 255 && marker[1] === 221 && marker[2] === 68,
+                      outlined: edge.every((c) => c === 255) && inside.every((c) => c === 0) });
     }
     return swatches;
   });
@@ -176,6 +180,8 @@ run('palette', async () => {
         const expected = `x ${x} y ${y}\nindex ${entry} (${hex(entry)})\n6-bit ${sixBits.join(' ')}\n` +
                          `8-bit ${sixBits.map(expand).join(' ')}`;
         check(said === expected, `at ${retrace} over (${x}, ${y}) the readout says '${said}', not '${expected}'`);
+        const outlined = (await readGrid(page)).flatMap((swatch, e) => (swatch.outlined ? [e] : []));
+        check(outlined.join() === String(entry), `at ${retrace} over (${x}, ${y}) the grid outlines [${outlined}], not ${entry}`);
       }
 
       // An entry of the grid under the pointer picks out its pixels; off the grid the picture is back.
