@@ -83,31 +83,30 @@ function readGrid(page) {
   });
 }
 
-// The picture on the canvas as [r, g, b] a pixel, once the frame handed over is drawn.
-function readPicture(page) {
-  return page.evaluate(async () => {
+// The canvas with id `id` as its width, height and [r, g, b] a pixel, row after row, once
+// what was handed over last is drawn.
+async function readCanvas(page, id) {
+  const { width, height, data } = await page.evaluate(async (id) => {
     await new Promise(requestAnimationFrame);
     await new Promise(requestAnimationFrame);
-    const screen = document.getElementById('screen');
-    const data = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push([data[i], data[i + 1], data[i + 2]]);
-    return pixels;
-  });
+    const canvas = document.getElementById(id);
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { width: canvas.width, height: canvas.height, data: [...image.data] };
+  }, id);
+  const pixels = [];
+  for (let i = 0; i < data.length; i += 4) pixels.push([data[i], data[i + 1], data[i + 2]]);
+  return { width, height, pixels };
+}
+
+// The picture on the canvas as [r, g, b] a pixel.
+async function readPicture(page) {
+  return (await readCanvas(page, 'screen')).pixels;
 }
 
 // The strip's columns, the oldest first, as 256 [r, g, b] each.
-function readStrip(page) {
-  return page.evaluate(async () => {
-    await new Promise(requestAnimationFrame);
-    await new Promise(requestAnimationFrame);
-    const strip = document.getElementById('palette-strip');
-    const data = strip.getContext('2d').getImageData(0, 0, strip.width, strip.height).data;
-    return [...Array(strip.width).keys()].map((x) => [...Array(strip.height).keys()].map((y) => {
-      const at = (y * strip.width + x) * 4;
-      return [data[at], data[at + 1], data[at + 2]];
-    }));
-  });
+async function readStrip(page) {
+  const { width, height, pixels } = await readCanvas(page, 'palette-strip');
+  return [...Array(width).keys()].map((x) => [...Array(height).keys()].map((y) => pixels[y * width + x]));
 }
 
 // The page's point at the centre of picture pixel (x, y), the canvas being scaled to 4:3.
