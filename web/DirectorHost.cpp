@@ -43,7 +43,7 @@ void DirectorHost::BeginReplay(std::int64_t target) {
     callsSinceClockRead_ = 0;
     lastYield_ = Clock::now();
     audio_.HearFrom(target);
-    dacs_.Clear();
+    dacs_.Restart();
     RestartGrid();
 }
 
@@ -68,7 +68,7 @@ void DirectorHost::CountRetrace() {
         SleepUntilNext();
         HoldWhilePaused();
     } else {
-        if (retrace_ + 1 == target_) KeepDacBeforeTarget();
+        RecordDacOnTheWay();
         YieldNowAndThen();
     }
     ++retrace_;
@@ -103,10 +103,10 @@ void DirectorHost::RestartGrid() {
     grid_ = RetraceGrid(Clock::now(), gridSlowdown_);
 }
 
-void DirectorHost::KeepDacBeforeTarget() {
-    if (display_ == nullptr) return;
-    display_->CaptureFrame(beforeTarget_);
-    dacs_.Push(beforeTarget_.dac);
+void DirectorHost::RecordDacOnTheWay() {
+    if (display_ != nullptr && target_ - retrace_ <= static_cast<std::int64_t>(kHistoryRetraces)) {
+        dacs_.Record(*display_);
+    }
 }
 
 void DirectorHost::YieldNowAndThen() {
@@ -127,7 +127,7 @@ void DirectorHost::Progress() {
 void DirectorHost::HandOver() {
     shown_ = retrace_;
     frames_.HandOver();
-    dacs_.Push(frames_.Shown().dac);
+    if (display_ != nullptr) dacs_.Record(*display_);
     zavro_director_shown(static_cast<double>(retrace_));
 }
 

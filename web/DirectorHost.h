@@ -16,6 +16,8 @@
 #include <string>
 
 #include "host/director/DacHistory.h"
+#include "host/director/DacRecorder.h"
+#include "host/director/PanelLayout.h"
 #include "host/present/RetraceGrid.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"
@@ -42,8 +44,11 @@ public:
     // The hash of that frame, as the recorder's --hashes writes it.
     std::string ShownFrameHash() const;
     const Frame& ShownFrame() const { return frames_.Shown(); }
+    // The DACs of the retraces up to the one shown, with none missing: those before a frame
+    // sought too, as far back as the palette inspector's strip reaches.
+    const DacHistory& RecentDacs() const { return dacs_.History(); }
     // The DAC entries the retrace shown changed; none at the first retrace of the show.
-    const std::bitset<256>& ChangedEntries() const { return dacs_.Changed(); }
+    const std::bitset<256>& ChangedEntries() const { return dacs_.History().Changed(); }
     // How the page draws the frame shown and those after.
     void SetView(const PageView& view) { frames_.SetView(view); }
 
@@ -79,8 +84,9 @@ private:
     void HoldWhilePaused();
     void RestartGrid();
     void YieldNowAndThen();
-    // The DAC of the retrace before the target, for what the target's retrace changes.
-    void KeepDacBeforeTarget();
+    // Up to the target, the DACs of the retraces the strip reaches back to. Those before them
+    // are not read: however the target moves, the record holds only retraces in a row.
+    void RecordDacOnTheWay();
 
     DataFolder& data_;
     std::string titleKey_;
@@ -100,9 +106,7 @@ private:
     BrowserAudioOutput audio_;
     PageFrames frames_;
     const FrameSource* display_ = nullptr;
-    // The DACs of the last two retraces shown, or of the one before the first shown.
-    DacHistory dacs_{2};
-    Frame beforeTarget_;
+    DacRecorder dacs_{kHistoryRetraces};
 };
 
 }  // namespace zavro

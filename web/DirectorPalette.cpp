@@ -1,5 +1,6 @@
-// The palette inspector's entry points: the DAC of the frame on the page, the entries its
-// retrace changed, the entry under a pixel of the picture, and how the page draws it.
+// The palette inspector's entry points: the DAC of the frame on the page and of the retraces
+// before it, the entries its retrace changed, the entry under a pixel of the picture, and how
+// the page draws it.
 
 #include <emscripten.h>
 
@@ -21,16 +22,17 @@ const zavro::Frame& Shown() { return zavro::TheDirector()->ShownFrame(); }
 
 extern "C" {
 
-// The DAC's 256 r/g/b triples, 0..63 each, as 768 pairs of hex digits.
-EMSCRIPTEN_KEEPALIVE const char* zavro_director_dac() {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * zavro::kDacSize);
-    for (const std::uint8_t component : Shown().dac) {
-        text += kDigits[component >> 4];
-        text += kDigits[component & 0xf];
-    }
-    return zavro::KeptText(std::move(text));
+// The DAC's 256 r/g/b triples, 0..63 each: 768 bytes in the show's memory, read in place.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_dac() { return Shown().dac.data(); }
+
+// How many retraces, up to the one shown, the strip can show: at most its length.
+EMSCRIPTEN_KEEPALIVE int zavro_director_recent_count() {
+    return static_cast<int>(zavro::TheDirector()->RecentDacs().Size());
+}
+
+// The DAC of the retrace `age` retraces before the one shown, as zavro_director_dac gives it.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_recent_dac(int age) {
+    return zavro::TheDirector()->RecentDacs().Back(static_cast<std::size_t>(age)).data();
 }
 
 // One digit an entry, 1 when the retrace shown changed it, else 0.

@@ -2,7 +2,9 @@
 // swatches, the entries the last retrace changed marked, and what lies under the pointer on
 // the picture; an entry of the grid picks out its pixels in the picture, and the index view
 // draws the picture in fixed false colours. A strip beside the grid holds the DAC of the last
-// three seconds shown, an entry a row, a retrace a column, the newest at the right. The show's code does the drawing (DirectorPalette.cpp).
+// three seconds shown, an entry a row, a retrace a column, the newest at the right. The show's
+// code gives the DAC and the pixels' entries, and draws the picture's views
+// (DirectorPalette.cpp).
 
 const kSwatch = 10;
 const kColumns = 16;
@@ -13,10 +15,18 @@ const kHistoryRetraces = 3 * 70;
 const expand = (component) => (component << 2) | (component >> 4);
 const hex = (value) => value.toString(16).toUpperCase();
 
-function parseHexBytes(text) {
-  const bytes = new Uint8Array(text.length / 2);
-  for (let i = 0; i < bytes.length; i += 1) bytes[i] = parseInt(text.substr(i * 2, 2), 16);
-  return bytes;
+// `columns` DACs as the last columns of `width` in RGBA `pixels`, an entry a row; black before
+// them, where the show kept no retrace, as at its start.
+function paintColumns(pixels, width, columns) {
+  for (let i = 3; i < pixels.length; i += 4) pixels[i] = 255;
+  const blank = width - columns.length;
+  for (let index = 0; index < columns.length; index += 1) {
+    const dac = columns[index];
+    for (let entry = 0; entry < 256; entry += 1) {
+      const at = (entry * width + blank + index) * 4;
+      for (let channel = 0; channel < 3; channel += 1) pixels[at + channel] = expand(dac[entry * 3 + channel]);
+    }
+  }
 }
 
 export function createPalette(zavro, element) {
@@ -31,12 +41,20 @@ export function createPalette(zavro, element) {
   const context = grid.getContext('2d', { alpha: false });
   grid.width = kGridSize;
   grid.height = kGridSize;
+  // The swatches are a 16 x 16 picture, one pixel an entry, drawn scaled into the grid.
+  const swatches = document.createElement('canvas');
+  swatches.width = kColumns;
+  swatches.height = kColumns;
+  const swatchContext = swatches.getContext('2d');
+  const swatchImage = swatchContext.createImageData(kColumns, kColumns);
   strip.width = kHistoryRetraces;
   strip.height = 256;
   const stripContext = strip.getContext('2d', { alpha: false });
-  const stripImage = stripContext.createImageData(kHistoryRetraces, 256);
-  // The DACs of the retraces shown one after another, the oldest first; a jump starts afresh.
-  const history = { dacs: [], last: null };
+  // The strip shows the retraces up to `last`; `columns` are the DACs still to be drawn at its
+  // right, the oldest first, and `whole` says they replace all it shows.
+  const history = { last: null, columns: [], whole: false };
+  const bytesAt = (at) => zavro.HEAPU8.slice(at, at + 256 * 3);
+  const readDac = () => bytesAt(zavro._zavro_director_dac());
   // probed: the picture's pixel under the pointer; picked: the grid's entry under the pointer
   // or chosen with the keys, whose pixels the picture picks out.
   const state = {
@@ -63,7 +81,7 @@ export function createPalette(zavro, element) {
     context.strokeRect(x + 0.5, y + 0.5, kSwatch - 1, kSwatch - 1);
   }
 
-  function drawGrid(dac, changed, outlined) {
+  function drawLabels() {
     context.fillStyle = '#000';
     context.fillRect(0, 0, kGridSize, kGridSize);
     context.fillStyle = '#aaa';
@@ -74,42 +92,60 @@ export function createPalette(zavro, element) {
       context.fillText(hex(i), (i + 1.5) * kSwatch, kSwatch / 2);
       context.fillText(hex(i), kSwatch / 2, (i + 1.5) * kSwatch);
     }
+  }
+
+  function drawGrid(dac, changed, outlined) {
+    const pixels = swatchImage.data;
     for (let entry = 0; entry < 256; entry += 1) {
-      const [x, y] = swatchOrigin(entry);
-      context.fillStyle = `rgb(${colorOf(dac, entry).map(expand).join(',')})`;
-      context.fillRect(x, y, kSwatch, kSwatch);
-      if (changed[entry] === '1') {
-        context.fillStyle = '#fd4';
-        context.beginPath();
-        context.moveTo(x, y);
-        context.lineTo(x + kMarkerSize, y);
-        context.lineTo(x, y + kMarkerSize);
-        context.fill();
-      }
+      for (let channel = 0; channel < 3; channel += 1) pixels[entry * 4 + channel] = expand(dac[entry * 3 + channel]);
+      pixels[entry * 4 + 3] = 255;
     }
+    swatchContext.putImageData(swatchImage, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(swatches, kSwatch, kSwatch, kColumns * kSwatch, kColumns * kSwatch);
+    context.fillStyle = '#fd4';
+    context.beginPath();
+    for (let entry = 0; entry < 256; entry += 1) {
+      if (changed[entry] !== '1') continue;
+      const [x, y] = swatchOrigin(entry);
+      context.moveTo(x, y);
+      context.lineTo(x + kMarkerSize, y);
+      context.lineTo(x, y + kMarkerSize);
+      context.closePath();
+    }
+    context.fill();
     if (outlined !== null) outline(outlined);
   }
 
+  // Only the columns that came since the last drawing are drawn; the others move left.
   function drawStrip() {
-    const pixels = stripImage.data;
-    pixels.fill(0);
-    const offset = kHistoryRetraces - history.dacs.length;
-    history.dacs.forEach((dac, age) => {
-      for (let entry = 0; entry < 256; entry += 1) {
-        const at = (entry * kHistoryRetraces + offset + age) * 4;
-        for (let channel = 0; channel < 3; channel += 1) pixels[at + channel] = expand(dac[entry * 3 + channel]);
-      }
-    });
-    for (let i = 3; i < pixels.length; i += 4) pixels[i] = 255;
-    stripContext.putImageData(stripImage, 0, 0);
+    const { columns, whole } = history;
+    history.columns = [];
+    history.whole = false;
+    const fresh = whole ? kHistoryRetraces : columns.length;
+    if (fresh === 0) return;
+    if (!whole) stripContext.drawImage(strip, -fresh, 0);
+    const image = stripContext.createImageData(fresh, 256);
+    paintColumns(image.data, fresh, columns);
+    stripContext.putImageData(image, kHistoryRetraces - fresh, 0);
   }
 
+  // The show keeps the DACs of the retraces up to the one shown: those the strip lacks are read
+  // now, before the show moves on. Seeks and steps back redraw it whole.
   function remember(retrace) {
     if (retrace === history.last) return;
-    if (history.last === null || retrace !== history.last + 1) history.dacs = [];
+    const kept = zavro._zavro_director_recent_count();
+    const step = history.last === null ? 0 : retrace - history.last;
+    // The strip's last column is among the retraces kept: the new ones follow it.
+    const follows = step > 0 && step < kept;
+    if (!follows) {
+      history.columns = [];
+      history.whole = true;
+    }
+    const wanted = follows ? step : kept;
+    for (let age = wanted - 1; age >= 0; age -= 1) history.columns.push(bytesAt(zavro._zavro_director_recent_dac(age)));
+    history.columns.splice(0, history.columns.length - kHistoryRetraces);
     history.last = retrace;
-    history.dacs.push(parseHexBytes(text(zavro._zavro_director_dac())));
-    if (history.dacs.length > kHistoryRetraces) history.dacs.shift();
   }
 
   function say(line) {
@@ -119,7 +155,7 @@ export function createPalette(zavro, element) {
   function refresh() {
     state.refreshScheduled = false;
     if (!state.open) return;
-    const dac = parseHexBytes(text(zavro._zavro_director_dac()));
+    const dac = readDac();
     const changed = text(zavro._zavro_director_changed_entries());
     let outlined = state.picked;
     if (state.probed) {
@@ -211,6 +247,7 @@ export function createPalette(zavro, element) {
   grid.addEventListener('focus', () => pick(state.chosen));
   grid.addEventListener('blur', () => pick(null));
 
+  drawLabels();
   toggleButton.addEventListener('click', () => setOpen(!state.open));
   indexButton.addEventListener('click', () => setIndexView(!state.indexView));
 

@@ -6,12 +6,10 @@
 // of a frame sought shows how the palette got there.
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <mutex>
 
 #include "host/director/DacHistory.h"
-#include "port/Frame.h"
+#include "host/director/DacRecorder.h"
 #include "port/FrameSource.h"
 
 namespace zavro {
@@ -19,12 +17,11 @@ namespace zavro {
 class DacTrail {
 public:
     // Keeps the last `capacity` retraces.
-    explicit DacTrail(std::size_t capacity);
+    explicit DacTrail(std::size_t capacity) : recorder_(capacity) {}
 
-    std::size_t Capacity() const { return capacity_; }
+    std::size_t Capacity() const { return recorder_.History().Capacity(); }
 
-    // Show thread: the display as it stands at the next retrace. A display that has not changed
-    // since the last call is not read again.
+    // Show thread: the display as it stands at the next retrace.
     void Record(const FrameSource& display);
     // Show thread: a new run starts; its first retrace follows none of the trail's.
     void Restart();
@@ -33,14 +30,8 @@ public:
     void CopyTo(DacHistory& history) const;
 
 private:
-    const std::size_t capacity_;
-    // Owned by the show thread: where the display's DAC is read into.
-    std::unique_ptr<Frame> scratch_ = std::make_unique<Frame>();
-    // The display last read, and its change count then.
-    const FrameSource* recordedDisplay_ = nullptr;
-    std::uint64_t recordedChanges_ = 0;
     mutable std::mutex mutex_;
-    DacHistory history_;
+    DacRecorder recorder_;
 };
 
 }  // namespace zavro

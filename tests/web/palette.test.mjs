@@ -1,7 +1,8 @@
 // The palette inspector on the page's director's cut: its grid holds the recorder's DAC of the
 // frame on show and marks the entries that retrace changed; the pointer on the picture reads
 // the recorder's pixel; a grid entry picks out its pixels until the pointer leaves; the index
-// view draws each index in one colour of its own, and the picture comes back after.
+// view draws each index in one colour of its own, and the picture comes back after; the strip
+// holds the recorder's DACs of the retraces up to the frame on show.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -19,39 +20,47 @@ const kDacAt = kVideoMemoryAt + 65536;
 // The picture's pixels the pointer visits: corners, the middle, odd places.
 const kProbes = [[0, 0], [319, 199], [160, 100], [37, 151], [251, 23]];
 const kMomentsTested = 4;
-// The retraces stepped through with the strip open.
+// The retraces stepped through with the strip open, the strip's length, and how far a seek
+// with the strip open goes ahead: less than the strip, whose columns then move left.
 const kSteps = 3;
+const kHistoryRetraces = 210;
+const kSeekAhead = 100;
 
 const expand = (component) => (component << 2) | (component >> 4);
 const hex = (value) => value.toString(16).toUpperCase().padStart(2, '0');
 
-// The recorder's frames at the middle of each scene, the retrace before and kSteps after, as
-// raw dumps.
-function nativeFrames() {
-  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
-  const middles = listing.trim().split('\n').slice(1).map((line) => {
-    const [, first, last] = line.trim().split(/\s+/);
-    return Math.round((Number(first) + Number(last)) / 2);
-  });
+// The recorder's frames at `retraces`, from raw dumps, by retrace.
+function nativeFrames(retraces) {
   const folder = mkdtempSync(join(tmpdir(), 'zavro-palette-'));
   try {
-    const retraces = middles.flatMap((retrace) => [...Array(kSteps + 2).keys()].map((step) => retrace - 1 + step));
     execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--until', String(Math.max(...retraces)),
                             ...retraces.flatMap((retrace) => ['--dump', `${retrace}:${join(folder, `${retrace}.zvd`)}`])],
                  { stdio: 'pipe' });
-    const frame = (retrace) => {
+    return new Map(retraces.map((retrace) => {
       const dump = readFileSync(join(folder, `${retrace}.zvd`));
-      return { graphics: dump[4] === 0, pixels: dump.subarray(kVideoMemoryAt, kVideoMemoryAt + kWidth * kHeight),
-               dac: [...dump.subarray(kDacAt, kDacAt + 768)] };
-    };
-    return middles.map((retrace) => ({
-      retrace, before: frame(retrace - 1), frame: frame(retrace),
-      after: [...Array(kSteps).keys()].map((step) => frame(retrace + 1 + step)),
+      return [retrace, { graphics: dump[4] === 0, pixels: dump.subarray(kVideoMemoryAt, kVideoMemoryAt + kWidth * kHeight),
+                         dac: [...dump.subarray(kDacAt, kDacAt + 768)] }];
     }));
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
 }
+
+// The recorder's frames at the middle of each scene, the retrace before and kSteps after.
+function nativeMoments() {
+  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
+  const middles = listing.trim().split('\n').slice(1).map((line) => {
+    const [, first, last] = line.trim().split(/\s+/);
+    return Math.round((Number(first) + Number(last)) / 2);
+  });
+  const frames = nativeFrames(middles.flatMap((retrace) => [...Array(kSteps + 2).keys()].map((step) => retrace - 1 + step)));
+  return middles.map((retrace) => ({
+    retrace, before: frames.get(retrace - 1), frame: frames.get(retrace),
+    after: [...Array(kSteps).keys()].map((step) => frames.get(retrace + 1 + step)),
+  }));
+}
+
+const retracesUpTo = (last) => [...Array(kHistoryRetraces).keys()].map((age) => last - age).filter((retrace) => retrace >= 0);
 
 const colorOf = (dac, entry) => [0, 1, 2].map((channel) => expand(dac[entry * 3 + channel]));
 const changedEntries = (before, after) =>
@@ -138,17 +147,36 @@ function entryToPickOut({ pixels, dac }) {
 
 run('palette', async () => {
   check(recorder, 'ZAVRO_RECORD must name the native zavro-record');
-  const moments = nativeFrames().filter(({ frame, before }) => frame.graphics && before.graphics).slice(0, kMomentsTested);
+  const everyScene = nativeMoments();
+  const moments = everyScene.filter(({ frame, before }) => frame.graphics && before.graphics).slice(0, kMomentsTested);
   check(moments.length === kMomentsTested, `the show has only ${moments.length} scenes on the graphics screen`);
-  check(moments.some(({ before, frame }) => changedEntries(before.dac, frame.dac).length > 0),
+  check(everyScene.some(({ before, frame }) => changedEntries(before.dac, frame.dac).length > 0),
         'no moment tested changes the DAC: the marks would go untested');
   await withPage(async ({ page, url, errors }) => {
-    // Room for the picture at twice its size: a pixel of it is more than one of the page's.
-    await page.setViewport({ width: 1280, height: 1000 });
-    for (const { retrace, before, frame } of moments) {
+    const openAt = async (retrace) => {
       await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
       await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
                                  { timeout: 60000 }, retrace);
+    };
+    // Room for the picture at twice its size: a pixel of it is more than one of the page's.
+    await page.setViewport({ width: 1280, height: 1000 });
+
+    // In the middle of every scene the grid holds the recorder's DAC, and marks the entries
+    // that retrace changed.
+    for (const { retrace, before, frame } of everyScene) {
+      await openAt(retrace);
+      await page.keyboard.press('i');
+      const swatches = await readGrid(page);
+      const wrong = swatches.findIndex((swatch, entry) => !sameColor(swatch.color, colorOf(frame.dac, entry)));
+      check(wrong < 0, `at ${retrace} entry ${wrong} shows ${swatches[wrong]?.color}, not the recorder's ` +
+                       `${colorOf(frame.dac, wrong)}`);
+      const marked = swatches.flatMap((swatch, entry) => (swatch.marked ? [entry] : []));
+      const changed = changedEntries(before.dac, frame.dac);
+      check(marked.join() === changed.join(), `at ${retrace} the marks are on [${marked}], the changes on [${changed}]`);
+    }
+
+    for (const { retrace, frame } of moments) {
+      await openAt(retrace);
       const picture = await readPicture(page);
       check(picture.every((color, i) => sameColor(color, colorOf(frame.dac, frame.pixels[i]))),
             `at ${retrace} the picture is not the recorder's frame`);
@@ -160,14 +188,6 @@ run('palette', async () => {
       check(await page.$eval('#palette-toggle', (button) => button.getAttribute('aria-pressed')) === 'true',
             'I does not press the Palette button');
       check(await canvasBox() === boxBefore, `opening the inspector moved the picture: ${boxBefore} to ${await canvasBox()}`);
-
-      const swatches = await readGrid(page);
-      const wrong = swatches.findIndex((swatch, entry) => !sameColor(swatch.color, colorOf(frame.dac, entry)));
-      check(wrong < 0, `at ${retrace} entry ${wrong} shows ${swatches[wrong]?.color}, not the recorder's ` +
-                       `${colorOf(frame.dac, wrong)}`);
-      const marked = swatches.flatMap((swatch, entry) => (swatch.marked ? [entry] : []));
-      const changed = changedEntries(before.dac, frame.dac);
-      check(marked.join() === changed.join(), `at ${retrace} the marks are on [${marked}], the changes on [${changed}]`);
 
       for (const [x, y] of kProbes) {
         const point = await pointOnPicture(page, x, y);
@@ -223,29 +243,40 @@ run('palette', async () => {
     const back = await readPicture(page);
     check(back.every((color, i) => sameColor(color, picture[i])), 'after the index view the picture did not come back');
 
-    // Stepping forward through a fade or a cycle fills the strip from the right with the
-    // recorder's DACs, one column a retrace; the columns before the moment opened stay black.
+    // The strip holds the recorder's DACs of the retraces up to the frame on show, one column a
+    // retrace: at a moment opened, after steps forward through a fade or a cycle, after a seek
+    // that carries the run under way forward, and after a step back, which replays.
     const moving = moments.find(({ frame: first, after }) =>
       [first, ...after].every((step, i, steps) => i === 0 || changedEntries(steps[i - 1].dac, step.dac).length > 0));
     check(moving, 'no moment tested changes the DAC at every step: the strip would go untested');
-    const { retrace, after } = moving;
-    await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
-    await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
-                               { timeout: 60000 }, retrace);
+    const { retrace } = moving;
+    const ahead = retrace + kSeekAhead;
+    const past = nativeFrames([...new Set([retrace, retrace + kSteps, ahead, ahead - 1].flatMap(retracesUpTo))]);
+    const checkStrip = async (last) => {
+      const columns = await readStrip(page);
+      columns.forEach((column, i) => {
+        const shownThere = last - (columns.length - 1) + i;
+        const expected = [...Array(256).keys()]
+          .map((entry) => (shownThere >= 0 ? colorOf(past.get(shownThere).dac, entry) : [0, 0, 0]));
+        const entry = expected.findIndex((color, e) => !sameColor(color, column[e]));
+        check(entry < 0, `the strip at ${last}, column of retrace ${shownThere}: entry ${entry} is ${column[entry]}, ` +
+                         `not ${expected[entry]}`);
+      });
+    };
+    await openAt(retrace);
     await page.keyboard.press('i');
+    await checkStrip(retrace);
     for (let step = 1; step <= kSteps; step += 1) {
       await page.keyboard.press('ArrowRight');
       await page.waitForFunction((r) => window.zavroDirector.state.shown === r, { timeout: 20000 }, retrace + step);
     }
-    const columns = await readStrip(page);
-    const dacs = [moving.frame, ...after].map(({ dac }) => dac);
-    const black = [...Array(256)].map(() => [0, 0, 0]);
-    const expectedColumns = [black, ...dacs.map((dac) => [...Array(256).keys()].map((entry) => colorOf(dac, entry)))];
-    expectedColumns.forEach((expected, i) => {
-      const column = columns[columns.length - expectedColumns.length + i];
-      const entry = expected.findIndex((color, e) => !sameColor(color, column[e]));
-      check(entry < 0, `strip column ${i - 1} after ${retrace}: entry ${entry} is ${column[entry]}, not ${expected[entry]}`);
-    });
+    await checkStrip(retrace + kSteps);
+    await page.evaluate((r) => window.zavroDirector.seek(r), ahead);
+    await page.waitForFunction((r) => window.zavroDirector.state.shown === r, { timeout: 20000 }, ahead);
+    await checkStrip(ahead);
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction((r) => window.zavroDirector.state.shown === r, { timeout: 20000 }, ahead - 1);
+    await checkStrip(ahead - 1);
 
     // The arrow keys choose an entry of the grid with the focus, and seek nothing.
     const shown = await page.evaluate(() => window.zavroDirector.state.shown);
@@ -256,6 +287,7 @@ run('palette', async () => {
     check(await page.evaluate(() => window.zavroDirector.state.shown) === shown, 'the arrows on the grid moved the show');
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
   });
-  console.log(`${kMomentsTested} moments: the grid, its marks, ${kProbes.length} pointer readings and a picked entry each; ` +
-              `the strip over ${kSteps} steps`);
+  console.log(`the grid and its marks in ${everyScene.length} scenes; ${kMomentsTested} moments: ${kProbes.length} pointer ` +
+              `readings and a picked entry each; ` +
+              `the strip at a moment, over ${kSteps} steps, a seek ahead and a step back`);
 });
