@@ -173,8 +173,15 @@ export async function direct(zavro, page, params) {
     if (timeline.hasPointerCapture(event.pointerId)) seekUnder(event);
   });
 
+  // The first seek past the title screen opens the sound device: the browser's audio starts
+  // while the visitor looks at the first frame, not then.
+  let audioPrepared = key === '0';
   page.director = {
     shown(retrace) {
+      if (!audioPrepared) {
+        audioPrepared = true;
+        setTimeout(() => page.audio.prepare());
+      }
       state.shown = retrace;
       if (state.sought === retrace) state.sought = null;
       if (!state.paused && retrace >= end) setPaused(true);

@@ -143,6 +143,14 @@ const audio = {
     }
   },
 
+  // The first AudioContext of a page starts the browser's audio service, a third of a second
+  // on a machine with no sound card; those after it take milliseconds. Called ahead of need,
+  // this pays that start while nothing waits for it.
+  prepare() {
+    if (this.context || !this.available()) return;
+    new AudioContext().close().catch(() => {});
+  },
+
   start() {
     this.context?.resume().catch(() => {});
   },
@@ -280,6 +288,8 @@ async function main() {
   }
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
+  // The director's panel takes its final height only once its timeline is filled in.
+  if (directing) new ResizeObserver(fitCanvas).observe(document.getElementById('stage'));
   document.addEventListener('fullscreenchange', fitCanvas);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // Closing the page silences the music at once.
