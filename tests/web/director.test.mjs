@@ -162,7 +162,8 @@ run('director', async () => {
     check(await page.$eval('#play', (button) => button.getAttribute('aria-label')) === 'Pause',
           'the play button does not offer to pause while the show plays');
 
-    // At half speed the show plays 35 retraces a second, on the page's own clock.
+    // At half speed the show plays 35 retraces a second, on the page's own clock, and the music
+    // plays on.
     const advance = await page.evaluate(async () => {
       const director = window.zavroDirector;
       director.setSlowdown(2);
@@ -170,12 +171,17 @@ run('director', async () => {
       await new Promise((resolve) => setTimeout(resolve, 200));
       const from = { retrace: director.state.shown, time: performance.now() };
       await new Promise((resolve) => setTimeout(resolve, 2000));
+      const retraces = director.state.shown - from.retrace;
+      const seconds = (performance.now() - from.time) / 1000;
+      const audio = { state: window.zavroAudio.state(), level: window.zavroAudio.level() };
       director.setPaused(true);
-      return { retraces: director.state.shown - from.retrace, seconds: (performance.now() - from.time) / 1000 };
+      return { retraces, seconds, audio };
     });
     const expected = advance.seconds * 35;
     check(Math.abs(advance.retraces - expected) <= 3,
           `at half speed ${advance.seconds.toFixed(2)} s played ${advance.retraces} retraces, not about ${expected}`);
+    check(advance.audio.state === 'running' && advance.audio.level > 0.002,
+          `at half speed the music is ${advance.audio.state} at level ${advance.audio.level}`);
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
   });
   // A moment the show does not have, or a key the title screen does not take, is reported,
