@@ -182,9 +182,14 @@ export function createPalette(zavro, element) {
     zavro._zavro_director_view(state.indexView ? 1 : 0, state.picked ?? -1);
   }
 
+  // The grid is a slider over the entries to a screen reader, which reads the entry's colour.
   function pick(entry) {
     if (entry === state.picked) return;
     state.picked = entry;
+    if (entry !== null) {
+      grid.setAttribute('aria-valuenow', entry);
+      grid.setAttribute('aria-valuetext', describe(readDac(), entry).replaceAll('\n', ', '));
+    }
     redrawPicture();
     scheduleRefresh();
   }

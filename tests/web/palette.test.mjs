@@ -278,12 +278,18 @@ run('palette', async () => {
     await page.waitForFunction((r) => window.zavroDirector.state.shown === r, { timeout: 20000 }, ahead - 1);
     await checkStrip(ahead - 1);
 
-    // The arrow keys choose an entry of the grid with the focus, and seek nothing.
+    // The arrow keys choose an entry of the grid with the focus, which a screen reader hears as
+    // a slider's value, and seek nothing.
     const shown = await page.evaluate(() => window.zavroDirector.state.shown);
     await page.focus('#palette-grid');
     await page.keyboard.press('ArrowRight');
     await page.keyboard.press('ArrowDown');
     await waitForReadout(page, 'index 17 (11)\n');
+    const heard = await page.accessibility.snapshot({ root: await page.$('#palette-grid') });
+    const valueText = await page.$eval('#palette-grid', (grid) => grid.getAttribute('aria-valuetext'));
+    const seen = (await readout(page)).replaceAll('\n', ', ');
+    check(heard?.role === 'slider' && heard.name.startsWith('Palette entry') && heard.value === 17 && valueText === seen,
+          `a screen reader hears the grid as ${JSON.stringify(heard)} at '${valueText}', not as a slider at '${seen}'`);
     check(await page.evaluate(() => window.zavroDirector.state.shown) === shown, 'the arrows on the grid moved the show');
     check(errors.length === 0, `the page reported errors: ${errors.join('; ')}`);
   });
