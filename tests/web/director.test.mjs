@@ -81,9 +81,9 @@ run('director', async () => {
     }
     console.log(`${moments.length} moments open on the recorder's frames`);
 
-    // At a phone's width and at a desktop's, the timeline is one row and the panel lies below
-    // the picture, never over it.
-    for (const [width, height] of [[390, 844], [1280, 720]]) {
+    // At a phone's width, a small tablet's and a desktop's, the timeline is one row and the
+    // panel lies below the picture, never over it.
+    for (const [width, height] of [[390, 844], [480, 800], [1280, 720]]) {
       await page.setViewport({ width, height });
       await openAt(page, url, 9000, 9000);
       const layout = await page.evaluate(() => {
@@ -93,12 +93,25 @@ run('director', async () => {
           rows: new Set(segments.map((segment) => box(segment).top)).size,
           overflow: document.getElementById('timeline').scrollWidth - document.getElementById('timeline').clientWidth,
           gap: box(document.getElementById('director')).top - box(document.getElementById('screen')).bottom,
+          top: box(document.getElementById('screen')).top,
           right: Math.max(...segments.map((segment) => box(segment).right)) - window.innerWidth,
         };
       });
       check(layout.rows === 1 && layout.overflow <= 0 && layout.right <= 0,
             `at ${width} px the timeline is not one row in the window: ${JSON.stringify(layout)}`);
       check(layout.gap >= 0, `at ${width} px the panel covers the picture by ${-layout.gap} px`);
+      check(layout.top >= 0, `at ${width} px the picture begins ${-layout.top} px above the window`);
+
+      // The palette inspector and the text it shows move nothing.
+      const screenBox = () => page.$eval('#screen', (screen) => JSON.stringify(screen.getBoundingClientRect()));
+      const before = await screenBox();
+      await page.keyboard.press('i');
+      await page.focus('#palette-grid');
+      await page.keyboard.press('ArrowRight');
+      await page.waitForFunction(() => document.getElementById('palette-readout').textContent !== '', { timeout: 5000 });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const after = await screenBox();
+      check(after === before, `at ${width} px the inspector's text moved the picture from ${before} to ${after}`);
     }
 
     // The desktop's keys, paused in the middle of a scene: Page Down and Page Up land on the
