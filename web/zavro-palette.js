@@ -1,10 +1,10 @@
 // The palette inspector under the picture: the DAC of the frame on show as a 16 x 16 grid of
 // swatches, the entries the last retrace changed marked, and what lies under the pointer on
 // the picture; an entry of the grid picks out its pixels in the picture, and the index view
-// draws the picture in fixed false colours. A strip beside the grid holds the DAC of the last
-// three seconds shown, an entry a row, a retrace a column, the newest at the right. The show's
-// code gives the DAC and the pixels' entries, and draws the picture's views
-// (DirectorPalette.cpp).
+// draws the picture in fixed false colours. A strip beside the grid holds the DAC of the three
+// seconds of the show up to the frame on show, also when that frame was sought: an entry a
+// row, a retrace a column, the newest at the right. The show's code keeps the DACs, tells the
+// pixels' entries and draws the picture's views (DirectorPalette.cpp).
 
 const kSwatch = 10;
 const kColumns = 16;
