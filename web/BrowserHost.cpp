@@ -1,26 +1,11 @@
 #include "web/BrowserHost.h"
 
-#include <emscripten.h>
-
 #include <chrono>
 
 #include "host/present/TimeOfDay.h"
-
-// The page's clock and the show's steady clock are the same (performance.now()), so the
-// deadlines computed here are the page's.
-EM_ASYNC_JS(void, zavro_sleep_until, (double deadline, int wakeOnKey),
-            { await Module.zavroPage.sleepUntil(deadline, Boolean(wakeOnKey)); });
-EM_ASYNC_JS(void, zavro_yield, (), { await Module.zavroPage.yieldToPage(); });
-EM_JS(void, zavro_report_error, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
+#include "web/PageCalls.h"
 
 namespace zavro {
-namespace {
-
-double Milliseconds(RetraceGrid::Clock::time_point point) {
-    return std::chrono::duration<double, std::milli>(point.time_since_epoch()).count();
-}
-
-}  // namespace
 
 BrowserHost::BrowserHost(DataFolder& data) : data_(data) {}
 
@@ -54,7 +39,7 @@ void BrowserHost::WaitRetrace() {
     // The next retrace after now, however many passed while the show was busy or the page
     // was in the background: the show skips them, it never races to catch up.
     const std::int64_t next = retrace_ + 1;
-    zavro_sleep_until(Milliseconds(grid_.PointOf(next)), 0);
+    PageSleepUntil(grid_.PointOf(next), false);
     ReachRetrace(next);
 }
 
@@ -67,7 +52,7 @@ void BrowserHost::Progress() {
     // stood, and the page must get the chance to show it too.
     ReachRetrace(now);
     HandOver();
-    zavro_yield();
+    PageYield();
 }
 
 std::optional<std::string> BrowserHost::TakeKey() {
@@ -80,7 +65,7 @@ std::optional<std::string> BrowserHost::TakeKey() {
 void BrowserHost::IdleForKey() {
     retrace_ = grid_.IndexAt(RetraceGrid::Clock::now());
     const std::int64_t next = retrace_ + 1;
-    zavro_sleep_until(Milliseconds(grid_.PointOf(next)), 1);
+    PageSleepUntil(grid_.PointOf(next), true);
     if (grid_.IndexAt(RetraceGrid::Clock::now()) < next) return;
     ReachRetrace(next);
     HandOver();
@@ -90,6 +75,6 @@ std::int32_t BrowserHost::HundredthsSinceMidnight() {
     return HundredthsSinceMidnightAt(std::chrono::system_clock::now());
 }
 
-void BrowserHost::ReportErrorLine(std::string_view line) { zavro_report_error(std::string(line).c_str()); }
+void BrowserHost::ReportErrorLine(std::string_view line) { PageReportError(line); }
 
 }  // namespace zavro

@@ -39,9 +39,6 @@ public:
     AudioOutput& Audio() override { return audio_; }
     void ReportErrorLine(std::string_view line) override;
 
-    // Progress is called for every pixel the show draws; the clock is read once in this many.
-    static constexpr int kCallsPerClockRead = 256;
-
 private:
     void ReachRetrace(std::int64_t retrace);
     void HandOver();

@@ -18,9 +18,8 @@
 #include "host/headless/HeadlessHost.h"
 #include "web/BrowserHost.h"
 #include "web/BrowserKeys.h"
+#include "web/PageCalls.h"
 #include "web/PageData.h"
-
-EM_JS(void, zavro_report_failure, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
 namespace {
 
@@ -48,7 +47,7 @@ std::vector<zavro::ScriptedKey>& TestKeys() {
 
 // A fault of the machine, not of the show: the page says so, the status is 1.
 int ReportFault(const char* what) {
-    zavro_report_failure((std::string("the show stopped: ") + what).c_str());
+    zavro::PageReportError(std::string("the show stopped: ") + what);
     return 1;
 }
 

@@ -2,26 +2,16 @@
 
 #include <emscripten.h>
 
-#include <limits>
-
 #include "host/headless/FrameDump.h"
 #include "host/present/TimeOfDay.h"
+#include "web/PageCalls.h"
 
-// `deadline` on the page's clock (performance.now()); a command from the page wakes it early.
-EM_ASYNC_JS(void, zavro_director_sleep, (double deadline), { await Module.zavroPage.sleepUntil(deadline, true); });
-EM_ASYNC_JS(void, zavro_director_yield, (), { await Module.zavroPage.yieldToPage(); });
 EM_JS(void, zavro_director_shown, (double retrace), { Module.zavroPage.director.shown(retrace); });
-EM_JS(void, zavro_director_error, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
 namespace zavro {
 namespace {
 
 constexpr const char* kSeekBackReason = "the director sought an earlier retrace";
-constexpr double kUntilWoken = std::numeric_limits<double>::infinity();
-
-double Milliseconds(RetraceGrid::Clock::time_point point) {
-    return std::chrono::duration<double, std::milli>(point.time_since_epoch()).count();
-}
 
 }  // namespace
 
@@ -31,7 +21,7 @@ void DirectorHost::Run(const std::function<void(Host&)>& show, std::int64_t firs
         BeginReplay(*seek_);
         show(*this);
         // A show that ended by itself keeps its last frame until the next seek.
-        while (!seek_) zavro_director_sleep(kUntilWoken);
+        while (!seek_) PageSleepUntilCommand();
     }
 }
 
@@ -81,7 +71,7 @@ void DirectorHost::CountRetrace() {
 void DirectorHost::SleepUntilNext() {
     const Clock::time_point next = grid_.PointOf(retrace_ + 1 - gridOrigin_);
     while (!paused_ && Clock::now() < next) {
-        zavro_director_sleep(Milliseconds(next));
+        PageSleepUntil(next, true);
         FollowSeek();
         if (retrace_ < target_) return;
     }
@@ -91,7 +81,7 @@ void DirectorHost::HoldWhilePaused() {
     bool held = false;
     while (paused_ && retrace_ >= target_) {
         held = true;
-        zavro_director_sleep(kUntilWoken);
+        PageSleepUntilCommand();
         FollowSeek();
     }
     if (held) RestartGrid();
@@ -112,14 +102,14 @@ void DirectorHost::RecordDacOnTheWay() {
 void DirectorHost::YieldNowAndThen() {
     const Clock::time_point now = Clock::now();
     if (now - lastYield_ < kReplaySlice) return;
-    zavro_director_yield();
+    PageYield();
     lastYield_ = Clock::now();
     FollowSeek();
 }
 
 void DirectorHost::Progress() {
     // Long unpaced drawing before the target: the page still gets its turn now and then.
-    if (retrace_ >= target_ || ++callsSinceClockRead_ < 256) return;
+    if (retrace_ >= target_ || ++callsSinceClockRead_ < kCallsPerClockRead) return;
     callsSinceClockRead_ = 0;
     YieldNowAndThen();
 }
@@ -153,6 +143,6 @@ std::int32_t DirectorHost::HundredthsSinceMidnight() {
     return HundredthsSinceMidnightAtRetrace(0, retrace_);
 }
 
-void DirectorHost::ReportErrorLine(std::string_view line) { zavro_director_error(std::string(line).c_str()); }
+void DirectorHost::ReportErrorLine(std::string_view line) { PageReportError(line); }
 
 }  // namespace zavro

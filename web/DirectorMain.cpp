@@ -17,10 +17,9 @@
 #include "host/director/ShowTime.h"
 #include "web/DirectorHost.h"
 #include "web/KeptText.h"
+#include "web/PageCalls.h"
 #include "web/PageData.h"
 #include "web/TheDirector.h"
-
-EM_JS(void, zavro_director_failure, (const char* line), { Module.zavroPage.reportError(UTF8ToString(line)); });
 
 namespace {
 
@@ -52,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE const char* zavro_scene_list(const char* titleKey) {
             out << scene.first << ' ' << scene.last << ' ' << scene.name << ' ' << scene.title << '\n';
         }
     } catch (const std::exception& error) {
-        zavro_director_failure((std::string("the scene list failed: ") + error.what()).c_str());
+        zavro::PageReportError(std::string("the scene list failed: ") + error.what());
     }
     return zavro::KeptText(out.str());
 }
@@ -83,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE int zavro_direct(const char* titleKey, double first, int pa
     try {
         zavro::TheDirector()->Run(RunShow, static_cast<std::int64_t>(first));
     } catch (const std::exception& error) {
-        zavro_director_failure((std::string("the show stopped: ") + error.what()).c_str());
+        zavro::PageReportError(std::string("the show stopped: ") + error.what());
     }
     return 1;
 }

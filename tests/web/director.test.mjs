@@ -8,18 +8,14 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { check, run, site, withPage } from './support.mjs';
+import { check, nativeScenes, openDirectorAt, run, site, withPage } from './support.mjs';
 
 const recorder = process.env.ZAVRO_RECORD;
 const kSoundKey = '1';
 
 // The native recorder's scenes and its frame hashes at `retraces`.
 function nativeRun(retraces) {
-  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
-  const scenes = listing.trim().split('\n').slice(1).map((line) => {
-    const [name, first, last, from, , ...title] = line.trim().split(/\s+/);
-    return { name, first: Number(first), last: Number(last), from, title: title.join(' ') };
-  });
+  const scenes = nativeScenes(recorder, kSoundKey);
   const wanted = [...retraces, ...scenes.map((scene) => scene.first)];
   const folder = mkdtempSync(join(tmpdir(), 'zavro-native-'));
   try {
@@ -33,12 +29,7 @@ function nativeRun(retraces) {
   }
 }
 
-// Opens the director's cut at `at` and waits for the frame of `retrace` on the canvas.
-async function openAt(page, url, at, retrace) {
-  await page.goto(`${url}?director&sound=${kSoundKey}&at=${at}`);
-  await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
-                             { timeout: 60000 }, retrace);
-}
+const openAt = (page, url, at, retrace) => openDirectorAt(page, url, kSoundKey, at, retrace);
 
 // Presses `key` on the page and returns the retrace of the frame shown once the seek is over,
 // how long the frame took to reach the canvas in milliseconds of page time, and what the

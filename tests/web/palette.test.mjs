@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { check, run, site, withPage } from './support.mjs';
+import { check, nativeScenes, openDirectorAt, run, site, withPage } from './support.mjs';
 
 const recorder = process.env.ZAVRO_RECORD;
 const kSoundKey = '1';
@@ -48,11 +48,7 @@ function nativeFrames(retraces) {
 
 // The recorder's frames at the middle of each scene, the retrace before and kSteps after.
 function nativeMoments() {
-  const listing = execFileSync(recorder, ['--data', site, '--keys', kSoundKey, '--scenes'], { encoding: 'utf8' });
-  const middles = listing.trim().split('\n').slice(1).map((line) => {
-    const [, first, last] = line.trim().split(/\s+/);
-    return Math.round((Number(first) + Number(last)) / 2);
-  });
+  const middles = nativeScenes(recorder, kSoundKey).map(({ first, last }) => Math.round((first + last) / 2));
   const frames = nativeFrames(middles.flatMap((retrace) => [...Array(kSteps + 2).keys()].map((step) => retrace - 1 + step)));
   return middles.map((retrace) => ({
     retrace, before: frames.get(retrace - 1), frame: frames.get(retrace),
@@ -153,11 +149,7 @@ run('palette', async () => {
   check(everyScene.some(({ before, frame }) => changedEntries(before.dac, frame.dac).length > 0),
         'no moment tested changes the DAC: the marks would go untested');
   await withPage(async ({ page, url, errors }) => {
-    const openAt = async (retrace) => {
-      await page.goto(`${url}?director&sound=${kSoundKey}&at=${retrace}`);
-      await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
-                                 { timeout: 60000 }, retrace);
-    };
+    const openAt = (retrace) => openDirectorAt(page, url, kSoundKey, retrace);
     // Room for the picture at twice its size: a pixel of it is more than one of the page's.
     await page.setViewport({ width: 1280, height: 1000 });
 

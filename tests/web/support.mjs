@@ -1,6 +1,7 @@
 // What the browser tests share: the built page served from a local static server, and a
 // fresh headless Chromium that visits it.
 
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -59,6 +60,23 @@ export async function withPage(body) {
     server.close();
     await rm(profile, { recursive: true, force: true });
   }
+}
+
+// The scenes the native recorder lists after title-screen key `key`, in order.
+export function nativeScenes(recorder, key) {
+  const listing = execFileSync(recorder, ['--data', site, '--keys', key, '--scenes'], { encoding: 'utf8' });
+  return listing.trim().split('\n').slice(1).map((line) => {
+    const [name, first, last, from, , ...title] = line.trim().split(/\s+/);
+    return { name, first: Number(first), last: Number(last), from, title: title.join(' ') };
+  });
+}
+
+// Opens the page's director's cut for title-screen key `key` at `at`, and waits for the frame
+// of `retrace` on the canvas.
+export async function openDirectorAt(page, url, key, at, retrace = at) {
+  await page.goto(`${url}?director&sound=${key}&at=${at}`);
+  await page.waitForFunction((r) => window.zavroDirector?.state.shown === r && window.zavroStats.framesShown > 0,
+                             { timeout: 60000 }, retrace);
 }
 
 export function check(condition, message) {
