@@ -24,7 +24,7 @@
 #include "driver/Program.h"
 #include "driver/ShowRun.h"
 #include "host/headless/MemoryDataFolder.h"
-#include "host/window/RetracePacer.h"
+#include "host/window/show/RetracePacer.h"
 #include "host/window/WindowHost.h"
 #include "video/Dac.h"
 #include "video/Display.h"

@@ -5,7 +5,7 @@
 
 import { join } from 'node:path';
 
-import { withPage } from '../tests/web/support.mjs';
+import { withPage } from '../tests/web/page/support.mjs';
 
 const folder = process.argv[2] ?? new URL('../docs/screenshots', import.meta.url).pathname;
 const kSizes = [['director-page.png', 1280, 960], ['director-page-phone.png', 390, 844]];

@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "host/director/DacHistory.h"
-#include "host/director/DacRecorder.h"
-#include "host/director/PanelLayout.h"
+#include "host/inspector/DacHistory.h"
+#include "host/inspector/DacRecorder.h"
+#include "host/inspector/PanelLayout.h"
 #include "host/present/RetraceGrid.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"

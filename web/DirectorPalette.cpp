@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/director/PointerProbe.h"
+#include "host/inspector/PointerProbe.h"
 #include "host/present/FrameRenderer.h"
 #include "web/KeptText.h"
 #include "web/TheDirector.h"

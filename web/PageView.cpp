@@ -1,6 +1,6 @@
 #include "web/PageView.h"
 
-#include "host/director/IndexColors.h"
+#include "host/inspector/IndexColors.h"
 #include "host/present/FrameRenderer.h"
 
 namespace zavro {

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { site, withPage } from '../../tests/web/support.mjs';
+import { site, withPage } from '../../tests/web/page/support.mjs';
 
 const [recorder, key = '1', first = '4000', last = '4350'] = process.argv.slice(2);
 

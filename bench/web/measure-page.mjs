@@ -10,7 +10,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 
-import { site, withPage } from '../../tests/web/support.mjs';
+import { site, withPage } from '../../tests/web/page/support.mjs';
 
 const seconds = Number(process.argv[2] ?? 10);
 const ticksPerSecond = 100;

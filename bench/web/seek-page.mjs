@@ -6,7 +6,7 @@
 // (scripts/build-web).
 // usage: node bench/web/seek-page.mjs [TARGETS [KEY]]
 
-import { withPage } from '../../tests/web/support.mjs';
+import { withPage } from '../../tests/web/page/support.mjs';
 
 const count = Number(process.argv[2] ?? 30);
 const key = process.argv[3] ?? '1';

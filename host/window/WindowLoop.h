@@ -3,15 +3,15 @@
 // The window's thread while the show runs: waits for events and wake-ups, handles the events,
 // and shows the newest frame the show handed over.
 
-#include "host/window/FrameMailbox.h"
-#include "host/window/PaletteView.h"
-#include "host/window/RestingPointer.h"
-#include "host/window/ShowThread.h"
-#include "host/window/WindowCommands.h"
-#include "host/window/WindowEvents.h"
-#include "host/window/WindowScreen.h"
-#include "host/window/WindowStopSignals.h"
-#include "host/window/WindowThreadWaker.h"
+#include "host/window/show/FrameMailbox.h"
+#include "host/window/director/PaletteView.h"
+#include "host/window/input/RestingPointer.h"
+#include "host/window/show/ShowThread.h"
+#include "host/window/input/WindowCommands.h"
+#include "host/window/input/WindowEvents.h"
+#include "host/window/screen/WindowScreen.h"
+#include "host/window/lifecycle/WindowStopSignals.h"
+#include "host/window/wakeup/WindowThreadWaker.h"
 
 namespace zavro {
 

@@ -46,7 +46,11 @@ TEST(ZavroOptionsTest, ValidCommandLinesGiveTheirOptions) {
         {{"--mute", "--sound", "3", "--volume", "70", "--window", "960x720", "--fullscreen", "--data", "d"},
          with([](ZavroOptions& o) {
              o.dataFolder = "d";
-             o.window = {true, PixelSize{960, 720}, {"3"}, 70, true, {}};
+             o.window.fullscreen = true;
+             o.window.windowSize = PixelSize{960, 720};
+             o.window.keysPressedEarly = {"3"};
+             o.window.volumePercent = 70;
+             o.window.muted = true;
          })},
     };
     for (const Case& valid : cases) {

@@ -41,25 +41,29 @@ rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
 
-rooms="present headless director desktop recording export audio window"
+rooms="present headless director inspector desktop recording export audio window"
 room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
 rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
-rule "host/present" "$(room_include headless director desktop recording export audio window)" \
+rule "host/present" "$(room_include headless director inspector desktop recording export audio window)" \
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the portable presentation includes a system header or libpng"
-rule "host/headless" "$(room_include director desktop recording export audio window)" \
+rule "host/headless" "$(room_include director inspector desktop recording export audio window)" \
   "the headless host includes a desktop host or the director's cut"
-rule "host/director" "$(room_include desktop recording export audio window)" \
-  "the director's cut includes a host other than the portable presentation and the headless host"
-rule "host/director" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
-  "the director's cut includes a system header or libpng"
-rule "host/desktop" "$(room_include director recording export audio window)" \
+rule "host/director" "$(room_include inspector desktop recording export audio window)" \
+  "the director's timeline includes a host other than the portable presentation and the headless host"
+rule "host/inspector" "$(room_include headless desktop recording export audio window)" \
+  "the inspector's pictures include a host other than the portable presentation and the timeline"
+rule "host/director host/inspector" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png|thread|mutex|atomic|condition_variable)\.?h?>|#include\s*<sys/' \
+  "the director's cut includes a system header, a thread or libpng"
+rule "host/desktop" "$(room_include director inspector recording export audio window)" \
   "the desktop's files include the window, its sound, video export or the director's cut"
 rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
 rule "host/export" "$(room_include audio window)" "video export includes the window or its sound"
 rule "host/audio" "$(room_include export window)" "the sound output includes the window or video export"
 rule "host/window" "$(room_include export)" "the window includes video export, which it loads as a module instead"
+rule "$(find host/window -mindepth 1 -type d 2>/dev/null | sort | tr '\n' ' ')" '#include\s*"host/window/[A-Za-z]+\.h"' \
+  "a wing of the window includes the window host above it"
 rule "web" "$(room_include desktop recording export audio window)" "the browser build includes a desktop host"
 rule "host web apps tools data" '#include\s*[<"](SDL|SDL2/)' "SDL outside the window and its sound output" "host/(window|audio)/"
 rule "host web apps tools data" '#include\s*<X11/' "X11 outside the window" "host/window/"

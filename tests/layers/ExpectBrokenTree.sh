@@ -10,6 +10,7 @@ if ((status == 0)); then
   exit 1
 fi
 for file in video/ReachesIntoTheHost.cpp sound/OpensAFile.cpp scenes/DrawsWithSdl.cpp driver/CallsPosix.cpp \
-  host/present/ScalesWithSdl.cpp host/director/SavesAsPng.cpp web/ShowsInTheWindow.cpp; do
+  host/present/ScalesWithSdl.cpp host/director/SavesAsPng.cpp host/window/screen/ReachesUp.cpp \
+  web/ShowsInTheWindow.cpp; do
   grep -q "$file" <<<"$output" || { echo "the check did not name $file"; exit 1; }
 done

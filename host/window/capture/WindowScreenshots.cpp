@@ -1,0 +1,81 @@
+#include "host/window/capture/WindowScreenshots.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "host/desktop/FramePng.h"
+#include "host/desktop/PicturesFolder.h"
+#include "host/headless/OutputFile.h"
+#include "host/present/PictureFit.h"
+
+namespace zavro {
+namespace {
+
+// The size of a screenshot when no window with a size has the keyboard.
+constexpr std::pair<int, int> kSizeWithoutWindow{640, 480};
+
+// How often an end that cannot wait long looks whether the screenshots are saved.
+constexpr std::chrono::milliseconds kFinishPoll{10};
+
+std::pair<int, int> ScreenshotSize() {
+    int width = 0;
+    int height = 0;
+    if (SDL_Window* window = SDL_GetKeyboardFocus()) SDL_GetWindowSizeInPixels(window, &width, &height);
+    const PictureRect area = FourToThreeArea(width, height);
+    if (area.width <= 0 || area.height <= 0) return kSizeWithoutWindow;
+    return {area.width, area.height};
+}
+
+}  // namespace
+
+void WindowScreenshots::Take(const Frame& shown) {
+    LetGoOfSaved();
+    try {
+        // A screenshot still being written has no file of its own yet, but will take its name.
+        std::vector<std::filesystem::path> inUse;
+        for (const auto& saving : saving_) inUse.push_back(saving->path);
+        auto saving = std::make_unique<Saving>();
+        saving->path = NewCaptureName(".png", inUse);
+        saving->thread = std::jthread(
+            [this, picture = shown, size = ScreenshotSize(), &owned = *saving] { Save(owned, picture, size); });
+        saving_.push_back(std::move(saving));
+    } catch (const std::exception& error) {
+        Say(error.what());
+    }
+}
+
+void WindowScreenshots::Save(Saving& saving, const Frame& picture, std::pair<int, int> size) {
+    try {
+        WriteFramePng(saving.path.string(), picture, size);
+        Say("screenshot saved to " + saving.path.string());
+    } catch (const std::exception& error) {
+        Say(error.what());
+    }
+    saving.done.store(true);
+}
+
+void WindowScreenshots::LetGoOfSaved() {
+    std::erase_if(saving_, [](const std::unique_ptr<Saving>& saving) { return saving->done.load(); });
+}
+
+void WindowScreenshots::FinishBy(std::chrono::steady_clock::time_point deadline) {
+    const auto saved = [this] {
+        return std::all_of(saving_.begin(), saving_.end(),
+                           [](const std::unique_ptr<Saving>& saving) { return saving->done.load(); });
+    };
+    while (!saved() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kFinishPoll);
+    for (const std::unique_ptr<Saving>& saving : saving_) {
+        if (saving->done.load()) continue;
+        Say("the screenshot to " + saving->path.string() + " could not be completed in time and is lost");
+        RemoveUnfinished(saving->path);
+    }
+}
+
+// In one piece, so that lines from other threads never land inside it.
+void WindowScreenshots::Say(const std::string& line) { messages_ << ("zavro: " + line + "\n") << std::flush; }
+
+}  // namespace zavro

@@ -1,0 +1,61 @@
+#include "host/window/input/WindowEvents.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+#include <utility>
+
+namespace zavro {
+
+UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const Frame* shown, bool& redraw) {
+    if (palette_ != nullptr && palette_->Handle(event, screen)) return UserEnd::None;
+    switch (event.type) {
+        case SDL_QUIT: return UserEnd::Closed;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return UserEnd::Closed;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && palette_ != nullptr) {
+                palette_->PointerAt(screen, std::nullopt);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw = true;
+            }
+            return UserEnd::None;
+        case SDL_KEYDOWN:
+            return HandleKey({event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0}, screen, shown);
+        case SDL_TEXTINPUT:
+            // The text of a key the window kept is not the show's.
+            if (std::exchange(textIsWindowKey_, false) || director_ != nullptr) return UserEnd::None;
+            for (std::string& key : ShowKeysForText(event.text.text)) inbox_.PushKey(std::move(key));
+            return UserEnd::None;
+        case SDL_MOUSEMOTION:
+            pointer_.Moved(screen);
+            if (palette_ != nullptr) palette_->PointerAt(screen, WindowPoint{event.motion.x, event.motion.y});
+            return UserEnd::None;
+        case SDL_AUDIODEVICEREMOVED:
+            // The show's music goes on in its own eyes; the user hears why it went quiet.
+            if (event.adevice.iscapture == 0 && audio_.CloseIfRemoved(event.adevice.which)) {
+                std::cerr << "zavro: the sound device went away; the show goes on without music\n";
+            }
+            return UserEnd::None;
+        default: return UserEnd::None;
+    }
+}
+
+UserEnd WindowEvents::HandleKey(const KeyPress& press, WindowScreen& screen, const Frame* shown) {
+    const WindowCommand command = WindowCommandFor(press);
+    textIsWindowKey_ = command != WindowCommand::None && PressTypesText(press);
+    if (command == WindowCommand::Quit) return UserEnd::Interrupted;
+    if (command != WindowCommand::None) {
+        commands_.Carry(command, screen, shown);
+        return UserEnd::None;
+    }
+    if (director_ != nullptr) {
+        director_->Carry(DirectorCommandFor(press), screen, shown);
+        return UserEnd::None;
+    }
+    if (auto key = ShowKeyForPress(press)) inbox_.PushKey(std::move(*key));
+    return UserEnd::None;
+}
+
+}  // namespace zavro

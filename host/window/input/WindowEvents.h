@@ -1,0 +1,57 @@
+#pragma once
+
+// What each of the window's events means: the user ending the program, a redraw, keys for the
+// show or the window's own commands, the pointer moving, the sound device going away.
+
+#include "host/audio/SdlAudioOutput.h"
+#include "host/window/director/DirectorControls.h"
+#include "host/window/input/KeyMapping.h"
+#include "host/window/director/PaletteView.h"
+#include "host/window/input/RestingPointer.h"
+#include "host/window/show/ShowInbox.h"
+#include "host/window/input/WindowCommands.h"
+#include "host/window/screen/WindowScreen.h"
+#include "port/Frame.h"
+
+union SDL_Event;
+
+namespace zavro {
+
+// How the user ended the program from the window, if they did.
+enum class UserEnd { None, Closed, Interrupted };
+
+class WindowEvents {
+public:
+    // Keys go to the show through `inbox`; `audio` is closed when its device goes away. With
+    // `director`, the director's cut's, the director's keys are its and no key is the show's:
+    // every replay then meets the same keys. All must outlive this object.
+    // With `palette`, the director's inspector, its window's events are its own and the
+    // pointer over the picture is told to it.
+    WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer,
+                 DirectorControls* director = nullptr, PaletteView* palette = nullptr)
+        : inbox_(inbox),
+          audio_(audio),
+          commands_(commands),
+          pointer_(pointer),
+          director_(director),
+          palette_(palette) {}
+
+    // Handles `event` for `screen`, whose frame on show is `shown` (null before the first);
+    // sets `redraw` when the window needs its picture again. Returns how the user ended the
+    // program, if the event does.
+    UserEnd Handle(const SDL_Event& event, WindowScreen& screen, const Frame* shown, bool& redraw);
+
+private:
+    UserEnd HandleKey(const KeyPress& press, WindowScreen& screen, const Frame* shown);
+
+    ShowInbox& inbox_;
+    SdlAudioOutput& audio_;
+    WindowCommands& commands_;
+    RestingPointer& pointer_;
+    DirectorControls* director_;
+    PaletteView* palette_;
+    // Whether the text that the last press types belongs to a key the window kept.
+    bool textIsWindowKey_ = false;
+};
+
+}  // namespace zavro

@@ -1,0 +1,171 @@
+// The record key's recording as the window's two threads drive it: the video runs from the
+// first retrace after the key to the last one before the next press, with the sound of
+// exactly those retraces, in the user's pictures folder under the date and time.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/export/EncodedRecording.h"
+#include "host/window/capture/WindowRecording.h"
+#include "tests/TestSupport.h"
+#include "tests/VideoFile.h"
+#include "tests/RecordingFixtures.h"
+
+namespace zavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Recordings encoded in this process, as the window's module encodes them.
+std::unique_ptr<VideoRecording> EncodeHere(const fs::path& path, std::ostream& messages,
+                                           VideoRecording::Capacity capacity) {
+    return std::make_unique<EncodedRecording>(path, VideoSettings{}, messages, capacity);
+}
+
+// An environment variable set for the test's length and put back after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class WindowRecordingTest : public ::testing::Test {
+protected:
+    WindowRecordingTest() { fs::create_directory(Pictures()); }
+
+    fs::path Pictures() const { return home_.Path() / "Pictures"; }
+
+    std::vector<fs::path> Videos() const {
+        std::vector<fs::path> videos;
+        for (const auto& entry : fs::directory_iterator(Pictures())) videos.push_back(entry.path());
+        std::sort(videos.begin(), videos.end());
+        return videos;
+    }
+
+    testing::TemporaryFolder home_;
+    ScopedVariable home{"HOME", home_.Path().string()};
+    ScopedVariable configHome{"XDG_CONFIG_HOME", (home_.Path() / ".config").string()};
+    // The suites hand over seconds in a moment: what the encoder lags by then says nothing.
+    static constexpr VideoRecording::Capacity kRoomForAll{70, 280, 1000};
+    std::ostringstream messages;
+    testing::SyntheticDisplay display;
+};
+
+void RenderSound(WindowRecording& recording, std::int64_t first, std::int64_t end) {
+    recording.SoundRendered(testing::kRecordedFormat, RetraceRender::FramesDueBy(first, testing::kRecordedFormat.rate),
+                            testing::SoundOfRetraces(first, end));
+}
+
+TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
+    constexpr std::int64_t kStart = 100;
+    constexpr std::int64_t kEnd = 240;  // two seconds later
+    {
+        WindowRecording recording(messages, EncodeHere, kRoomForAll);
+        display.Show(1);
+        recording.AtRetrace(kStart - 1, display);
+        RenderSound(recording, kStart - 5, kStart);
+        EXPECT_FALSE(recording.Recording());
+
+        recording.Toggle();
+        EXPECT_TRUE(recording.Recording());
+        // Rendered after the key but before the show reached its next retrace: sound of the
+        // retraces before the video.
+        RenderSound(recording, kStart - 4, kStart);
+        for (std::int64_t retrace = kStart; retrace < kEnd; ++retrace) {
+            if (retrace % 35 == 0) display.Show(static_cast<std::uint8_t>(retrace / 35));
+            recording.AtRetrace(retrace, display);
+            // A change within a retrace already handed over waits for the next one.
+            if (retrace == kStart + 50) {
+                display.Show(9);
+                recording.AtRetrace(retrace, display);
+            }
+            // The first block reaches back three retraces before the video.
+            RenderSound(recording, retrace == kStart ? kStart - 3 : retrace, retrace + 1);
+        }
+        recording.Toggle();
+        EXPECT_FALSE(recording.Recording());
+        display.Show(2);
+        recording.AtRetrace(kEnd, display);
+        RenderSound(recording, kEnd, kEnd + 1);
+    }
+    const std::vector<fs::path> videos = Videos();
+    ASSERT_EQ(videos.size(), 1u);
+    const std::string name = videos[0].filename().string();
+    EXPECT_TRUE(name.starts_with("zavro-") && name.ends_with(".mp4")) << name;
+    EXPECT_EQ(messages.str(), "zavro: recording to " + videos[0].string() + "\nzavro: recording saved to " +
+                                  videos[0].string() + " (2.0 s)\n");
+
+    const testing::VideoFacts facts = testing::ReadVideoFacts(videos[0].string());
+    EXPECT_EQ(facts.video.packets, kEnd - kStart);
+    ASSERT_TRUE(facts.hasSound);
+    const double audioFrame = facts.sound.frameSize / static_cast<double>(facts.sound.sampleRate);
+    EXPECT_NEAR(facts.sound.end, 2.0, audioFrame);
+}
+
+// A second recording started while the first is still being completed, within the same
+// second, takes a name of its own.
+TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
+    {
+        WindowRecording recording(messages, EncodeHere, kRoomForAll);
+        for (std::int64_t start : {0, 10, 20}) {
+            recording.Toggle();
+            display.Show(static_cast<std::uint8_t>(start));
+            for (std::int64_t retrace = start; retrace < start + 5; ++retrace) recording.AtRetrace(retrace, display);
+            recording.Toggle();
+        }
+    }
+    const std::vector<fs::path> videos = Videos();
+    ASSERT_EQ(videos.size(), 3u) << messages.str();
+    for (const fs::path& video : videos) EXPECT_EQ(testing::ReadVideoFacts(video.string()).video.packets, 5);
+}
+
+// The pictures folder is one nobody can write to: the recording stops by itself with a line
+// saying why, the window hears of it at its next look, and the show goes on as before.
+TEST_F(WindowRecordingTest, AnEncoderErrorEndsTheRecordingAndTheWindowHearsOfIt) {
+    fs::create_directory(home_.Path() / ".config");
+    std::ofstream(home_.Path() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
+    WindowRecording recording(messages, EncodeHere, kRoomForAll);
+    recording.Toggle();
+    EXPECT_TRUE(recording.Recording());
+    EXPECT_TRUE(testing::Eventually([&] { return recording.Poll(); })) << messages.str();
+    EXPECT_FALSE(recording.Recording());
+    EXPECT_FALSE(recording.Poll()) << "said twice";
+    display.Show(1);
+    recording.AtRetrace(0, display);
+    RenderSound(recording, 0, 1);
+
+    std::istringstream lines(messages.str());
+    std::string started;
+    std::string stopped;
+    std::getline(lines, started);
+    std::getline(lines, stopped);
+    EXPECT_TRUE(started.starts_with("zavro: recording to /proc/zavro-")) << messages.str();
+    EXPECT_TRUE(stopped.starts_with("zavro: recording stopped: ")) << messages.str();
+    EXPECT_TRUE(lines.peek() == std::char_traits<char>::eof()) << messages.str();
+}
+
+}  // namespace
+}  // namespace zavro
