@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/inspector/InspectorText.h"
 #include "host/inspector/PanelPainting.h"
 #include "host/present/FrameRenderer.h"
 
@@ -58,22 +59,9 @@ void OutlineEntry(const PanelLayout& layout, int entry, RgbImage& image) {
     OutlineRect(image, Swatch(layout, entry), layout.scale, kBlack);
 }
 
-std::string Components(const Frame& frame, int entry, bool expanded) {
-    std::string text;
-    for (int channel = 0; channel < 3; ++channel) {
-        const std::uint8_t component = frame.dac[static_cast<std::size_t>(entry * 3 + channel)];
-        text += ' ' + std::to_string(expanded ? ExpandComponent(component) : component);
-    }
-    return text;
-}
-
 void DrawPointerText(const PanelLayout& layout, const Frame& frame, const PointerProbe& pointer, RgbImage& image) {
-    const std::string lines[kPointerTextLines] = {
-        "x " + std::to_string(pointer.x) + " y " + std::to_string(pointer.y),
-        "index " + std::to_string(pointer.entry),
-        "6-bit" + Components(frame, pointer.entry, false),
-        "8-bit" + Components(frame, pointer.entry, true),
-    };
+    const auto lines = ProbeLines(frame, pointer);
+    static_assert(std::tuple_size_v<decltype(lines)> == kPointerTextLines);
     for (int line = 0; line < kPointerTextLines; ++line) {
         DrawText(image, layout.text.x, TextLineY(layout, line), lines[line], layout.scale, kTextColor);
     }

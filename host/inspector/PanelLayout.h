@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 
+#include "host/director/Replay.h"
 #include "host/present/PictureFit.h"
 #include "port/Host.h"
 
@@ -22,10 +23,6 @@ namespace zavro {
 // The grid's cells a side, and the lines of text about the pointer.
 inline constexpr int kGridSide = 16;
 inline constexpr int kPointerTextLines = 4;
-
-// How long the strip looks back: three seconds, long enough to hold a whole fade or a few
-// turns of a colour cycle.
-inline constexpr auto kHistoryRetraces = static_cast<std::size_t>(3 * kRetracesPerSecond);
 
 struct PanelLayout {
     int scale = 1;

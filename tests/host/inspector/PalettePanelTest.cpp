@@ -162,7 +162,7 @@ TEST(PalettePanel, TellsThePixelUnderThePointerAndNothingWithoutOne) {
         RgbImage panel;
         DrawPalettePanel(*frame, history, PointerProbe{123, 45, 17}, scale, panel);
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 0), scale, count), "x 123 y 45");
-        EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 1), scale, count), "index 17");
+        EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 1), scale, count), "index 17 (11)");
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 2), scale, count), "6-bit 63 21 0");
         EXPECT_EQ(ReadText(panel, layout.text.x, TextLineY(layout, 3), scale, count), "8-bit 255 85 0");
         EXPECT_EQ(ReadText(panel, layout.stripCaptionX, layout.captionY, scale, 10), "last 1 s");
