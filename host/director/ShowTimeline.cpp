@@ -52,9 +52,12 @@ std::int64_t ShowTimeline::ShownRetraceOf(const ShowMoment& moment, std::string_
 }
 
 std::string ShowTimeline::Whereabouts(std::int64_t retrace) const {
+    return SceneAndTime(retrace) + " (retrace " + std::to_string(retrace) + ")";
+}
+
+std::string ShowTimeline::SceneAndTime(std::int64_t retrace) const {
     const SceneSpan* scene = SceneAt(retrace);
-    return (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace) + " (retrace " +
-           std::to_string(retrace) + ")";
+    return (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace);
 }
 
 }  // namespace zavro
