@@ -1,14 +1,20 @@
 // The palette inspector's entry points: the DAC of the frame on the page and of the retraces
-// before it, the entries its retrace changed, the entry under a pixel of the picture, and how
-// the page draws it.
+// before it, the entries its retrace changed, the entry under a pixel of the picture, the words
+// for an entry and a pixel, and how the page draws it.
 
 #include <emscripten.h>
 
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "host/director/Replay.h"
+#include "host/inspector/DacHistory.h"
+#include "host/inspector/InspectorText.h"
 #include "host/inspector/PointerProbe.h"
 #include "host/present/FrameRenderer.h"
 #include "web/KeptText.h"
@@ -18,21 +24,44 @@ namespace {
 
 const zavro::Frame& Shown() { return zavro::TheDirector()->ShownFrame(); }
 
+// The DAC's colours as a screen shows them, r, g, b and an opaque alpha an entry: 1024 bytes
+// for the page's image data, read in place until the next call.
+const std::uint8_t* ScreenColors(const zavro::DacColors& dac) {
+    static std::array<std::uint8_t, 256 * 4> rgba;
+    for (std::size_t entry = 0; entry < 256; ++entry) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            rgba[entry * 4 + channel] = zavro::ExpandComponent(dac[entry * 3 + channel]);
+        }
+        rgba[entry * 4 + 3] = 255;
+    }
+    return rgba.data();
+}
+
+template <std::size_t count>
+const char* Lines(const std::array<std::string, count>& lines) {
+    std::string text;
+    for (std::string_view line : lines) text += (text.empty() ? "" : "\n") + std::string(line);
+    return zavro::KeptText(std::move(text));
+}
+
 }  // namespace
 
 extern "C" {
 
-// The DAC's 256 r/g/b triples, 0..63 each: 768 bytes in the show's memory, read in place.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_dac() { return Shown().dac.data(); }
+// The colours of the DAC shown, as ScreenColors gives them.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_colors() { return ScreenColors(Shown().dac); }
+
+// How many retraces the strip shows, the one shown the last.
+EMSCRIPTEN_KEEPALIVE int zavro_director_strip_length() { return static_cast<int>(zavro::kHistoryRetraces); }
 
 // How many retraces, up to the one shown, the strip can show: at most its length.
 EMSCRIPTEN_KEEPALIVE int zavro_director_recent_count() {
     return static_cast<int>(zavro::TheDirector()->RecentDacs().Size());
 }
 
-// The DAC of the retrace `age` retraces before the one shown, as zavro_director_dac gives it.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_recent_dac(int age) {
-    return zavro::TheDirector()->RecentDacs().Back(static_cast<std::size_t>(age)).data();
+// The colours of the DAC `age` retraces before the one shown, as ScreenColors gives them.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zavro_director_recent_colors(int age) {
+    return ScreenColors(zavro::TheDirector()->RecentDacs().Back(static_cast<std::size_t>(age)));
 }
 
 // One digit an entry, 1 when the retrace shown changed it, else 0.
@@ -52,6 +81,18 @@ EMSCRIPTEN_KEEPALIVE int zavro_director_picture_height() { return zavro::Rendere
 EMSCRIPTEN_KEEPALIVE int zavro_director_entry_at(int x, int y) {
     const std::optional<zavro::PointerProbe> probe = zavro::ProbeAt(Shown(), x, y);
     return probe ? probe->entry : -1;
+}
+
+// Entry `entry` of the DAC shown, a line each for its index, its 6-bit and its 8-bit colour.
+EMSCRIPTEN_KEEPALIVE const char* zavro_director_entry_lines(int entry) {
+    return Lines(zavro::EntryLines(Shown(), entry));
+}
+
+// Pixel (x, y) of the picture, a line for its place then those of its entry; empty off the
+// picture.
+EMSCRIPTEN_KEEPALIVE const char* zavro_director_probe_lines(int x, int y) {
+    const std::optional<zavro::PointerProbe> probe = zavro::ProbeAt(Shown(), x, y);
+    return probe ? Lines(zavro::ProbeLines(Shown(), *probe)) : zavro::KeptText("");
 }
 
 // Draws the picture in the index view's colours or the DAC's, with `highlight`'s pixels

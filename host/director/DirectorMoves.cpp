@@ -20,7 +20,9 @@ constexpr std::array<std::pair<std::string_view, DirectorMove>, 7> kMoveNames{{
 }  // namespace
 
 std::optional<DirectorMove> DirectorMoveNamed(std::string_view name) {
-    const auto found = std::ranges::find(kMoveNames, name, &std::pair<std::string_view, DirectorMove>::first);
+    // Iterator algorithms, not ranges: the browser's standard library has no ranges::find.
+    const auto found =
+        std::find_if(kMoveNames.begin(), kMoveNames.end(), [&](const auto& named) { return named.first == name; });
     if (found == kMoveNames.end()) return std::nullopt;
     return found->second;
 }

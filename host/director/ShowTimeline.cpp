@@ -1,7 +1,6 @@
 #include "host/director/ShowTimeline.h"
 
 #include <algorithm>
-#include <ranges>
 #include <stdexcept>
 
 #include "host/director/ShowTime.h"
@@ -14,14 +13,16 @@ std::int64_t ShowTimeline::TargetOf(DirectorMove move, std::int64_t position, bo
     switch (move) {
         case DirectorMove::Forward: return within(position + step);
         case DirectorMove::Back: return within(position - step);
+        // Iterator algorithms, not ranges: the browser's standard library has no ranges::find_if.
         case DirectorMove::NextScene: {
-            const auto next = std::ranges::find_if(scenes_, [&](const SceneSpan& s) { return s.first > position; });
+            const auto next =
+                std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneSpan& s) { return s.first > position; });
             return next != scenes_.end() ? next->first : position;
         }
         case DirectorMove::PreviousScene: {
-            const auto before = std::ranges::find_if(scenes_ | std::views::reverse,
-                                                     [&](const SceneSpan& s) { return s.first < position; });
-            return before != std::ranges::rend(scenes_) ? before->first : 0;
+            const auto before =
+                std::find_if(scenes_.rbegin(), scenes_.rend(), [&](const SceneSpan& s) { return s.first < position; });
+            return before != scenes_.rend() ? before->first : 0;
         }
         case DirectorMove::ToStart: return 0;
         case DirectorMove::Slower:
@@ -52,9 +53,12 @@ std::int64_t ShowTimeline::ShownRetraceOf(const ShowMoment& moment, std::string_
 }
 
 std::string ShowTimeline::Whereabouts(std::int64_t retrace) const {
+    return SceneAndTime(retrace) + " (retrace " + std::to_string(retrace) + ")";
+}
+
+std::string ShowTimeline::SceneAndTime(std::int64_t retrace) const {
     const SceneSpan* scene = SceneAt(retrace);
-    return (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace) + " (retrace " +
-           std::to_string(retrace) + ")";
+    return (scene != nullptr ? scene->title + ", " : std::string()) + ShowTimeText(retrace);
 }
 
 }  // namespace zavro

@@ -46,6 +46,8 @@ public:
 
     // Where the show stands at `retrace`: "Chomping disc, 1:25.23 (retrace 5966)".
     std::string Whereabouts(std::int64_t retrace) const;
+    // The same without the retrace, as a listener hears a position: "Chomping disc, 1:25.23".
+    std::string SceneAndTime(std::int64_t retrace) const;
 
 private:
     std::vector<SceneSpan> scenes_;

@@ -8,8 +8,6 @@ import createZavro from './zavro-web.js';
 import { music } from './zavro-music.js';
 
 const kDataFiles = Array.from({ length: 18 }, (_, i) => `ZAVRO.${String(i + 1).padStart(3, '0')}`);
-const kPictureWidth = 320;
-const kPictureHeight = 240;  // 320 x 200 shown at 4:3
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -27,17 +25,17 @@ let pendingFrame = null;
 let drawScheduled = false;
 let image = null;
 
-function fitCanvas() {
-  // Whole-pixel scaling of the 4:3 picture where it fits, letterboxed; smaller windows get
-  // the largest 4:3 box there is. The director's cut lies below the picture, never over it.
+// The picture takes the fit the show's code gives it on the stage: whole pixels where they fit.
+// The director's cut lies below the picture, never over it.
+function fitCanvas(zavro) {
   const ratio = window.devicePixelRatio || 1;
   const stage = document.getElementById('stage');
   const width = (directing ? stage.clientWidth : window.innerWidth) * ratio;
   const height = (directing ? stage.clientHeight : window.innerHeight - (document.fullscreenElement ? 0 : 28)) * ratio;
-  const scale = Math.min(Math.floor(width / kPictureWidth), Math.floor(height / kPictureHeight));
-  const fit = scale >= 1 ? scale : Math.min(width / kPictureWidth, height / kPictureHeight);
-  canvas.style.width = `${(kPictureWidth * fit) / ratio}px`;
-  canvas.style.height = `${(kPictureHeight * fit) / ratio}px`;
+  const fit = zavro._zavro_fit_picture(Math.floor(width), Math.floor(height));
+  const [, , fitWidth, fitHeight] = new Int32Array(zavro.HEAPU8.buffer, fit, 4);
+  canvas.style.width = `${fitWidth / ratio}px`;
+  canvas.style.height = `${fitHeight / ratio}px`;
 }
 
 function present(rgba, width, height) {
@@ -286,11 +284,6 @@ async function main() {
     document.getElementById('cut-link').textContent = 'Plain show';
     document.getElementById('cut-link').href = './';
   }
-  fitCanvas();
-  window.addEventListener('resize', fitCanvas);
-  // The director's panel takes its final height only once its timeline is filled in.
-  if (directing) new ResizeObserver(fitCanvas).observe(document.getElementById('stage'));
-  document.addEventListener('fullscreenchange', fitCanvas);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // Closing the page silences the music at once.
   window.addEventListener('pagehide', () => {
@@ -303,6 +296,12 @@ async function main() {
   const director = directing ? import('./zavro-director.js') : null;
   const page = { present, sleepUntil, yieldToPage, reportError, audio, wake: () => wakeForKey?.() };
   const zavro = await createZavro({ zavroPage: page, zavroMusic: music });
+  const fit = () => fitCanvas(zavro);
+  fit();
+  window.addEventListener('resize', fit);
+  // The director's panel takes its final height only once its timeline is filled in.
+  if (directing) new ResizeObserver(fit).observe(document.getElementById('stage'));
+  document.addEventListener('fullscreenchange', fit);
   putDataFiles(zavro, await dataFiles);
   if (params.get('test') === '1') await runTest(zavro);
   else if (director) await (await director).direct(zavro, page, params);

@@ -111,6 +111,8 @@ TEST(ShowTimelineTest, SaysWhereTheShowStands) {
     const ShowTimeline timeline = Timeline();
     EXPECT_EQ(timeline.Whereabouts(1000), "Chomping disc, 0:14.29 (retrace 1000)");
     EXPECT_EQ(ShowTimeline({}, "key 0").Whereabouts(7), "0:00.10 (retrace 7)");
+    EXPECT_EQ(timeline.SceneAndTime(1000), "Chomping disc, 0:14.29");
+    EXPECT_EQ(ShowTimeline({}, "key 0").SceneAndTime(7), "0:00.10");
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ async function seekAndWait(page, key) {
     }
     await new Promise(requestAnimationFrame);
     const milliseconds = performance.now() - start;
-    return { retrace: director.state.shown, milliseconds, said: document.getElementById('timeline').getAttribute('aria-valuetext') };
+    return { retrace: director.state.shown, milliseconds, said: document.getElementById('timeline').getAttribute('aria-valuetext'),
+             position: document.getElementById('position').textContent };
   }, key);
 }
 
@@ -113,16 +114,34 @@ run('director', async () => {
     const last = native.scenes.at(-1).last;
     for (const [key, target] of [['PageDown', native.scenes[4].first], ['PageDown', native.scenes[5].first],
                                  ['PageUp', native.scenes[4].first], ['PageUp', native.scenes[3].first],
-                                 ['End', last], ['ArrowLeft', last - 1], ['Home', 0], ['ArrowRight', 1]]) {
-      const { retrace, milliseconds, said } = await seekAndWait(page, key);
+                                 ['End', last], ['ArrowRight', last], ['PageDown', last], ['ArrowLeft', last - 1],
+                                 ['Home', 0], ['ArrowRight', 1]]) {
+      const { retrace, milliseconds, said, position } = await seekAndWait(page, key);
       latencies.push(milliseconds);
       check(retrace === target, `${key} landed on ${retrace}, not on ${target}`);
+      check(position.endsWith(`(retrace ${target})`), `after ${key} the position reads '${position}'`);
       const address = `?director&sound=${kSoundKey}&at=${target}`;
       await page.waitForFunction((search) => location.search === search, { timeout: 5000 }, address)
         .catch(() => check(false, `after ${key} the address is not ${address}`));
       const start = native.scenes.find((scene) => scene.first === target);
       if (start) check(said === `${start.title}, ${start.from}`, `at the start of ${start.name} the timeline says '${said}'`);
     }
+
+    // Playing, a move forward stops at the show's last retrace, where the show pauses.
+    await openAt(page, url, last - 100, last - 100);
+    const ending = await page.evaluate(async () => {
+      const director = window.zavroDirector;
+      director.setPaused(false);
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+      const start = performance.now();
+      while (!director.state.paused && performance.now() - start < 20000) await new Promise(requestAnimationFrame);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await new Promise(requestAnimationFrame);
+      return { shown: director.state.shown, paused: director.state.paused, position: document.getElementById('position').textContent,
+               button: document.getElementById('play').getAttribute('aria-label') };
+    });
+    check(ending.shown === last && ending.paused && ending.button === 'Play' && ending.position.endsWith(`(retrace ${last})`),
+          `a move forward while playing near the end ended as ${JSON.stringify(ending)}, not paused at ${last}`);
 
     // A click on a scene's segment of the timeline lands inside that scene, and so does a
     // drag that ends on it, through many seeks back and forth; the address follows.
@@ -190,15 +209,18 @@ run('director', async () => {
   });
   // A moment the show does not have, or a key the title screen does not take, is reported,
   // and the page opens at the start.
+  const wrongValues = [['at=9:99', "'9:99' is not a time"], ['at=nowhere', "no scene called 'nowhere'"],
+                       ['sound=9', "'9' is not a key"],
+                       ['at=99999', `retrace 99999 is past the show's end at retrace ${native.scenes.at(-1).last}`]];
   await withPage(async ({ page, url, errors }) => {
-    for (const [moment, why] of [['at=9:99', "'9:99' is not a time"], ['at=nowhere', "no scene called 'nowhere'"],
-                                 ['sound=9', "'9' is not a key"]]) {
+    for (const [moment, why] of wrongValues) {
       await page.goto(`${url}?director&${moment}`);
       await page.waitForFunction(() => window.zavroDirector?.state.shown === 0, { timeout: 60000 });
       const status = await page.$eval('#status', (line) => line.textContent);
       check(status.includes(why), `${moment}: the page says '${status}'`);
     }
-    check(errors.length === 3, `the page reported ${errors.length} errors for three wrong values: ${errors.join('; ')}`);
+    check(errors.length === wrongValues.length,
+          `the page reported ${errors.length} errors for ${wrongValues.length} wrong values: ${errors.join('; ')}`);
   });
   latencies.sort((a, b) => a - b);
   console.log(`seek to frame on the canvas: median ${latencies[latencies.length >> 1].toFixed(0)} ms, ` +
