@@ -6,29 +6,25 @@
 
 #include "driver/Program.h"
 #include "host/director/ShowTime.h"
+#include "host/director/ShowTimeline.h"
 
 namespace zavro {
 namespace {
 
 void RunShow(Host& host) { RunProgram(host); }
 
-std::int64_t RetraceOfScene(const std::vector<SceneSpan>& scenes, const std::string& name, const char* option,
-                            bool last) {
-    const SceneSpan* scene = FindScene(scenes, name);
-    if (scene != nullptr) return last ? scene->last : scene->first;
-    std::string names;
-    for (const SceneSpan& shown : scenes) names += (names.empty() ? "" : ", ") + shown.name;
-    throw std::invalid_argument(std::string(option) + ": the show plays no scene called '" + name +
-                                "' with these keys; it plays " + (names.empty() ? "none" : names));
-}
-
 }  // namespace
 
 void ResolveSceneMoments(RecordOptions& options, DataFolder& data) {
     if (options.fromScene || options.untilScene) {
-        const std::vector<SceneSpan> scenes = RecordedScenes(options, data);
-        if (options.fromScene) options.from = RetraceOfScene(scenes, *options.fromScene, "--from", false);
-        if (options.untilScene) options.until = RetraceOfScene(scenes, *options.untilScene, "--until", true);
+        const ShowTimeline timeline(RecordedScenes(options, data), "these keys");
+        if (options.fromScene) {
+            options.from = timeline.RetraceOf({.retrace = {}, .scene = options.fromScene}, "--from", SceneEdge::First);
+        }
+        if (options.untilScene) {
+            options.until =
+                timeline.RetraceOf({.retrace = {}, .scene = options.untilScene}, "--until", SceneEdge::Last);
+        }
     }
     if (!options.from) return;
     const std::int64_t from = *options.from;

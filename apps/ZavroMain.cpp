@@ -17,6 +17,7 @@
 #include "host/desktop/PosixDataFolder.h"
 #include "host/director/DataInMemory.h"
 #include "host/director/SceneList.h"
+#include "host/director/ShowTimeline.h"
 #include "host/present/TextScreenText.h"
 #include "host/present/TimeOfDay.h"
 #include "host/window/WindowHost.h"
@@ -39,23 +40,14 @@ void ReportFirstFrame(std::chrono::steady_clock::time_point mainBegan,
 
 void RunShow(zavro::Host& host) { zavro::RunProgram(host); }
 
-// The director's cut from the data in `data`: its scenes, where it starts, and the time of
-// day it keeps for every replay. Throws std::invalid_argument for a scene --at names that the
-// show does not play with the cut's title key.
+// The director's cut from the data in `data`: its timeline, where it starts, and the time of
+// day it keeps for every replay. Throws std::invalid_argument for a moment --at names that the
+// show does not reach with the cut's title key.
 void PrepareDirectorCut(zavro::DirectorCut& cut, const std::optional<zavro::ShowMoment>& at, zavro::DataFolder& data) {
-    cut.scenes = zavro::ListScenes(RunShow, data, {{cut.titleKey, std::nullopt}});
+    cut.timeline =
+        zavro::ShowTimeline(zavro::ListScenes(RunShow, data, {{cut.titleKey, std::nullopt}}), "key " + cut.titleKey);
     cut.startTime = zavro::HundredthsSinceMidnightAt(std::chrono::system_clock::now());
-    if (!at) return;
-    if (at->retrace) {
-        cut.at = *at->retrace;
-    } else if (const zavro::SceneSpan* scene = zavro::FindScene(cut.scenes, *at->scene)) {
-        cut.at = scene->first;
-    } else {
-        std::string names;
-        for (const zavro::SceneSpan& shown : cut.scenes) names += (names.empty() ? "" : ", ") + shown.name;
-        throw std::invalid_argument("--at: the show plays no scene called '" + *at->scene + "' with key " +
-                                    cut.titleKey + "; it plays " + (names.empty() ? "none" : names));
-    }
+    if (at) cut.at = cut.timeline.ShownRetraceOf(*at, "--at");
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ constexpr const char* kFooter =
     "                      3 seconds of the DAC as a strip, and the pixel under the\n"
     "                      mouse pointer: x, y, colour index and its RGB; I again closes it\n"
     "WHEN is a retrace (9000), a show time (2:08.57) or a scene's name (as zavro-record\n"
-    "--scenes lists them).\n";
+    "--scenes lists them), at most the show's last retrace with the cut's key; the moves\n"
+    "stop there too.\n";
 
 // The largest window side we offer: beyond it, window systems refuse or clip.
 constexpr int kLargestWindowSide = 16384;
@@ -145,7 +146,8 @@ std::variant<ZavroOptions, cli::EarlyEnd> ParseZavroCommandLine(const std::vecto
                      "and scene by scene (keys below); --sound chooses the title menu's key, 1 by default");
     app.add_option_function<std::string>(
            "--at", [&options](const std::string& text) { options.directorAt = ParseShowMoment(text, "--at"); },
-           "with --director: start at WHEN, a retrace, a time or a scene (by default retrace 0)")
+           "with --director: start at WHEN, a retrace, a time or a scene (by default retrace 0); a moment "
+           "past the show's last retrace with the cut's key is refused, naming that retrace")
         ->type_name("WHEN")
         ->needs(directorOption);
     app.add_flag("--verbose", options.verbose,

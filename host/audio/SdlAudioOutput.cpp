@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "port/Host.h"
 
@@ -81,8 +82,8 @@ void SdlAudioOutput::Start() {
     // Room for a sound server that takes a second or more to start playing (PulseAudio was seen
     // to take 1.1 s): the queue skips what it left behind once it plays, which it can only do
     // for what it kept.
-    queue_.Reset(format_.channels, format_.rate, static_cast<std::size_t>(format_.rate) * kQueueSeconds,
-                 static_cast<std::size_t>(StartDepthFrames(format_.rate)), PlayoutQueue::Clock::now());
+    PrimeQueue();
+    skipped_ = false;
     render_.Begin(format_, *source_, retrace_);
     running_ = true;
     played_ = true;
@@ -116,6 +117,7 @@ void SdlAudioOutput::AdvanceTo(std::int64_t retrace) {
     retrace_ = retrace;
     const std::lock_guard lock(mutex_);
     if (!running_) return;
+    if (std::exchange(skipped_, false)) PrimeQueue();
     render_.SetSlowdown(slowdown_);
     render_.RenderTo(retrace, [this](std::int64_t firstFrame, std::span<const std::int16_t> samples) {
         queue_.Push(samples);
@@ -130,6 +132,15 @@ void SdlAudioOutput::SkipTo(std::int64_t retrace) {
     if (!running_) return;
     render_.SetSlowdown(1);
     render_.RenderTo(retrace, nullptr);
+    skipped_ = true;
+}
+
+void SdlAudioOutput::PrimeQueue() {
+    // Taking the device's lock keeps its pulls out while the queue starts again.
+    SDL_LockAudioDevice(device_);
+    queue_.Reset(format_.channels, format_.rate, static_cast<std::size_t>(format_.rate) * kQueueSeconds,
+                 static_cast<std::size_t>(StartDepthFrames(format_.rate)), PlayoutQueue::Clock::now());
+    SDL_UnlockAudioDevice(device_);
 }
 
 bool SdlAudioOutput::CloseIfRemoved(SDL_AudioDeviceID removed) {

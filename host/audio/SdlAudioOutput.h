@@ -43,7 +43,9 @@ public:
     // calling thread, for the device to play. Cheap when the retrace is not new.
     void AdvanceTo(std::int64_t retrace);
     // The same for sound that goes unheard, as in a replay to a later retrace: the source skips
-    // the frames due by then instead of rendering them.
+    // the frames due by then instead of rendering them. The sound heard after a skip starts
+    // the queue afresh at its starting depth, as when the device started: what it held from
+    // before the skip is dropped, and what the device missed meanwhile is not made up for.
     void SkipTo(std::int64_t retrace);
     // A new run of the show starts at retrace 0, its sound stopped; on the show thread.
     void Rewind() { retrace_ = 0; }
@@ -88,6 +90,9 @@ private:
     void CloseDevice();
     void ReportOpened() const;
     void ReportClosed() const;
+    // Empties the queue and fills it with silence to its starting depth, the device's pulls
+    // kept out meanwhile.
+    void PrimeQueue();
     static void Pull(void* user, Uint8* stream, int length);
     void Fill(Uint8* stream, int length);
 
@@ -104,6 +109,7 @@ private:
     RetraceRender render_;
     PlayoutQueue queue_;
     bool played_ = false;                // started since it opened
+    bool skipped_ = false;               // sound skipped since the last heard
     std::vector<std::int16_t> scratch_;  // the device thread's alone
     std::atomic<bool> silenced_{false};
     std::ostream* report_ = nullptr;

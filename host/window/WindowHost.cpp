@@ -9,31 +9,27 @@
 
 #include "host/audio/SdlAudioOutput.h"
 #include "host/audio/WindowAudio.h"
-#include "host/inspector/PanelLayout.h"
 #include "host/present/TimeOfDay.h"
-#include "host/window/show/AttachedDisplay.h"
-#include "host/window/director/DacTrail.h"
-#include "host/window/director/DirectorControls.h"
-#include "host/window/director/DirectorReplays.h"
-#include "host/window/lifecycle/DisplayLoss.h"
-#include "host/window/show/FrameMailbox.h"
-#include "host/window/director/PaletteView.h"
+#include "host/window/WindowLoop.h"
 #include "host/window/capture/RecordingModule.h"
+#include "host/window/capture/WindowRecording.h"
+#include "host/window/capture/WindowScreenshots.h"
+#include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
-#include "host/window/show/RetracePacer.h"
-#include "host/window/lifecycle/SdlLifetime.h"
-#include "host/window/show/ShowInbox.h"
-#include "host/window/show/ShowOutcome.h"
-#include "host/window/lifecycle/ShowStop.h"
-#include "host/window/show/ShowThread.h"
 #include "host/window/input/WindowCommands.h"
 #include "host/window/input/WindowEvents.h"
-#include "host/window/WindowLoop.h"
+#include "host/window/lifecycle/DisplayLoss.h"
+#include "host/window/lifecycle/SdlLifetime.h"
+#include "host/window/lifecycle/ShowStop.h"
 #include "host/window/lifecycle/WindowOpening.h"
-#include "host/window/capture/WindowRecording.h"
-#include "host/window/screen/WindowScreen.h"
-#include "host/window/capture/WindowScreenshots.h"
 #include "host/window/lifecycle/WindowStopSignals.h"
+#include "host/window/screen/WindowScreen.h"
+#include "host/window/show/AttachedDisplay.h"
+#include "host/window/show/FrameMailbox.h"
+#include "host/window/show/RetracePacer.h"
+#include "host/window/show/ShowInbox.h"
+#include "host/window/show/ShowOutcome.h"
+#include "host/window/show/ShowThread.h"
 #include "host/window/wakeup/WindowThreadWaker.h"
 
 namespace zavro {
@@ -54,12 +50,6 @@ struct WindowHost::Impl {
           commands(inbox, windowAudio, recording, screenshots, options.muted) {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
-        if (director) {
-            pacer.KeepDacTrail(&*dacTrail);
-            // The director's cut starts held at its first retrace.
-            commands.StartPaused();
-            commands.SayWhereabouts([this] { return director->Whereabouts(); });
-        }
         pacer.SetRetraceObserver([this](std::int64_t retrace, const FrameSource& shownDisplay) {
             recording.AtRetrace(retrace, shownDisplay);
         });
@@ -114,21 +104,12 @@ struct WindowHost::Impl {
     // The window's own state, on its thread.
     WindowCommands commands;
     // The director's cut's, when the options ask for it.
-    std::optional<DirectorReplays> replays =
+    std::optional<WindowDirector> director =
         windowOptions.director
-            ? std::optional<DirectorReplays>(std::in_place, *windowOptions.director, inbox, pacer, audio)
-            : std::nullopt;
-    // The DAC of the last retraces, which the show thread keeps for the palette inspector.
-    std::optional<DacTrail> dacTrail =
-        windowOptions.director ? std::optional<DacTrail>(std::in_place, kHistoryRetraces) : std::nullopt;
-    std::optional<PaletteView> palette = dacTrail ? std::optional<PaletteView>(std::in_place, *dacTrail) : std::nullopt;
-    std::optional<DirectorControls> director =
-        windowOptions.director
-            ? std::optional<DirectorControls>(std::in_place, *windowOptions.director, inbox, pacer, commands, *palette)
+            ? std::optional<WindowDirector>(std::in_place, *windowOptions.director, inbox, pacer, audio, commands)
             : std::nullopt;
     RestingPointer pointer;
-    WindowEvents windowEvents{
-        inbox, audio, commands, pointer, director ? &*director : nullptr, palette ? &*palette : nullptr};
+    WindowEvents windowEvents{inbox, audio, commands, pointer, director ? &*director : nullptr};
 
     // The sound due by the show's retrace, heard or, before a replay's target, skipped.
     void AdvanceSound() {
@@ -149,14 +130,14 @@ WindowHost::~WindowHost() = default;
 int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
-    const Show directed = [&impl, &show](Host& host) { return impl.replays->Run(show, host); };
-    ShowThread showThread([&] { impl.outcome.Run(impl.replays ? directed : show, *this); },
+    const Show directed = [&impl, &show](Host& host) { return impl.director->Run(show, host); };
+    ShowThread showThread([&] { impl.outcome.Run(impl.director ? directed : show, *this); },
                           [&impl] { impl.waker.Wake(); });
     UserEnd userEnd = UserEnd::None;
     try {
         impl.OpenWindow();
         WindowLoop loop({*impl.screen, impl.waker, impl.mailbox, impl.windowEvents, impl.commands, impl.pointer,
-                         impl.palette ? &*impl.palette : nullptr});
+                         impl.director ? &*impl.director : nullptr});
         userEnd = loop.Run(showThread, impl.stopSignals);
     } catch (...) {
         StopShow(impl.inbox, showThread, impl.audio, kWindowFaultExitCode, std::current_exception());

@@ -35,7 +35,7 @@ UserEnd WindowLoop::Run(const ShowThread& showThread, const WindowStopSignals& s
         if (const Frame* frame = parts_.mailbox.TakeNewest()) {
             screen.Show(*frame);
             shown_ = frame;
-            if (parts_.palette != nullptr) parts_.palette->Refresh(screen);
+            if (parts_.director != nullptr) parts_.director->FrameShown(screen);
         } else if (redraw) {
             screen.Present();
         }

@@ -3,14 +3,14 @@
 // The window's thread while the show runs: waits for events and wake-ups, handles the events,
 // and shows the newest frame the show handed over.
 
-#include "host/window/show/FrameMailbox.h"
-#include "host/window/director/PaletteView.h"
+#include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
-#include "host/window/show/ShowThread.h"
 #include "host/window/input/WindowCommands.h"
 #include "host/window/input/WindowEvents.h"
-#include "host/window/screen/WindowScreen.h"
 #include "host/window/lifecycle/WindowStopSignals.h"
+#include "host/window/screen/WindowScreen.h"
+#include "host/window/show/FrameMailbox.h"
+#include "host/window/show/ShowThread.h"
 #include "host/window/wakeup/WindowThreadWaker.h"
 
 namespace zavro {
@@ -25,8 +25,8 @@ public:
         WindowEvents& events;
         WindowCommands& commands;
         RestingPointer& pointer;
-        // The director's palette inspector, drawn again with every frame; null without.
-        PaletteView* palette = nullptr;
+        // The director's cut, told of every frame shown; null without.
+        WindowDirector* director = nullptr;
     };
 
     explicit WindowLoop(const Parts& parts) : parts_(parts) {}

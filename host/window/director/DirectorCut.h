@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "host/director/SceneList.h"
+#include "host/director/ShowTimeline.h"
 
 namespace zavro {
 
@@ -18,8 +17,9 @@ struct DirectorCut {
     // The time of day at retrace 0, in hundredths of a second since midnight, the same for
     // every replay: a retrace then shows the same frame however it was reached.
     std::int32_t startTime = 0;
-    // The scenes a run with the title key shows, in order.
-    std::vector<SceneSpan> scenes;
+    // The show as a run with the title key plays it: its scenes, where each move goes and
+    // where the show ends.
+    ShowTimeline timeline{{}, "key 1"};
 };
 
 }  // namespace zavro

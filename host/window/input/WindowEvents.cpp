@@ -9,13 +9,13 @@
 namespace zavro {
 
 UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const Frame* shown, bool& redraw) {
-    if (palette_ != nullptr && palette_->Handle(event, screen)) return UserEnd::None;
+    if (director_ != nullptr && director_->Handle(event, screen)) return UserEnd::None;
     switch (event.type) {
         case SDL_QUIT: return UserEnd::Closed;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return UserEnd::Closed;
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE && palette_ != nullptr) {
-                palette_->PointerAt(screen, std::nullopt);
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && director_ != nullptr) {
+                director_->PointerAt(screen, std::nullopt);
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw = true;
@@ -30,7 +30,7 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
             return UserEnd::None;
         case SDL_MOUSEMOTION:
             pointer_.Moved(screen);
-            if (palette_ != nullptr) palette_->PointerAt(screen, WindowPoint{event.motion.x, event.motion.y});
+            if (director_ != nullptr) director_->PointerAt(screen, WindowPoint{event.motion.x, event.motion.y});
             return UserEnd::None;
         case SDL_AUDIODEVICEREMOVED:
             // The show's music goes on in its own eyes; the user hears why it went quiet.
@@ -51,7 +51,7 @@ UserEnd WindowEvents::HandleKey(const KeyPress& press, WindowScreen& screen, con
         return UserEnd::None;
     }
     if (director_ != nullptr) {
-        director_->Carry(DirectorCommandFor(press), screen, shown);
+        director_->Carry(press, screen, shown);
         return UserEnd::None;
     }
     if (auto key = ShowKeyForPress(press)) inbox_.PushKey(std::move(*key));

@@ -4,13 +4,12 @@
 // show or the window's own commands, the pointer moving, the sound device going away.
 
 #include "host/audio/SdlAudioOutput.h"
-#include "host/window/director/DirectorControls.h"
+#include "host/window/director/WindowDirector.h"
 #include "host/window/input/KeyMapping.h"
-#include "host/window/director/PaletteView.h"
 #include "host/window/input/RestingPointer.h"
-#include "host/window/show/ShowInbox.h"
 #include "host/window/input/WindowCommands.h"
 #include "host/window/screen/WindowScreen.h"
+#include "host/window/show/ShowInbox.h"
 #include "port/Frame.h"
 
 union SDL_Event;
@@ -24,17 +23,11 @@ class WindowEvents {
 public:
     // Keys go to the show through `inbox`; `audio` is closed when its device goes away. With
     // `director`, the director's cut's, the director's keys are its and no key is the show's:
-    // every replay then meets the same keys. All must outlive this object.
-    // With `palette`, the director's inspector, its window's events are its own and the
-    // pointer over the picture is told to it.
+    // every replay then meets the same keys; its inspector's window's events are its own and the
+    // pointer over the picture is told to it. All must outlive this object.
     WindowEvents(ShowInbox& inbox, SdlAudioOutput& audio, WindowCommands& commands, RestingPointer& pointer,
-                 DirectorControls* director = nullptr, PaletteView* palette = nullptr)
-        : inbox_(inbox),
-          audio_(audio),
-          commands_(commands),
-          pointer_(pointer),
-          director_(director),
-          palette_(palette) {}
+                 WindowDirector* director = nullptr)
+        : inbox_(inbox), audio_(audio), commands_(commands), pointer_(pointer), director_(director) {}
 
     // Handles `event` for `screen`, whose frame on show is `shown` (null before the first);
     // sets `redraw` when the window needs its picture again. Returns how the user ended the
@@ -48,8 +41,7 @@ private:
     SdlAudioOutput& audio_;
     WindowCommands& commands_;
     RestingPointer& pointer_;
-    DirectorControls* director_;
-    PaletteView* palette_;
+    WindowDirector* director_;
     // Whether the text that the last press types belongs to a key the window kept.
     bool textIsWindowKey_ = false;
 };

@@ -7,60 +7,83 @@ RetracePacer::RetracePacer(ShowInbox& inbox, FrameMailbox& mailbox, std::functio
     : inbox_(inbox), mailbox_(mailbox), frameReady_(std::move(frameReady)) {}
 
 void RetracePacer::ThrowIfStopping() const {
-    if (replaying_ && inbox_.SeekRequested() && !inbox_.StopRequested()) throw HostStop{0, kSeekStopReason};
     if (!inbox_.StopRequested()) return;
     stopThrown_ = true;
     throw HostStop{kInterruptedExitCode, "the user ended the program"};
 }
 
+// A replay is held only once it has shown the frame last sought: a step while paused shows
+// the next frame, and holds there.
 void RetracePacer::HoldWhilePaused() {
-    if (!inbox_.Paused()) return;
-    grid_.Postpone(inbox_.SleepWhilePaused());
-    ThrowIfStopping();
+    while (inbox_.Paused() && !(replay_ && replay_->Retrace() <= sought_)) {
+        grid_.Postpone(inbox_.SleepWhilePaused());
+        ThrowIfStopping();
+        if (replay_) FollowSeek();
+    }
 }
 
 void RetracePacer::BeginReplay(std::int64_t target) {
-    replaying_ = true;
-    target_ = target;
+    replay_.emplace(target);
+    sought_ = target;
     // In this order: the window's thread, seeing the new target, sees no frame of the run before.
     shown_.store(-1);
     sharedTarget_.store(target);
-    retrace_ = 0;
     handedOver_ = -1;
-    if (dacTrail_ != nullptr) dacTrail_->Restart();
     RestartGrid();
+}
+
+void RetracePacer::FollowSeek() {
+    if (!inbox_.SeekRequested()) return;
+    const std::optional<std::int64_t> target = inbox_.TakeSeek();
+    if (!target) return;
+    const SeekWay way = replay_->SeekTo(*target);
+    if (way == SeekWay::StartAgain) {
+        startAgainAt_ = target;
+        throw HostStop{0, kSeekStopReason};
+    }
+    sought_ = *target;
+    shown_.store(-1);
+    sharedTarget_.store(*target);
+    // The frame sought is posted even where the display is as it was: the window learns that
+    // it has come, and draws the inspector's strip of it.
+    handedOverChanges_.reset();
+    // A target the run stands at is shown next, paced from now.
+    if (way == SeekWay::CarryOn && replay_->Retrace() == *target) RestartGrid();
 }
 
 // Past the target the retraces keep the grid's pace, which starts at the target, and again
 // wherever the speed changes.
 void RetracePacer::CountRetrace() {
     ThrowIfStopping();
-    if (dacTrail_ != nullptr && display_ != nullptr &&
-        retrace_ + static_cast<std::int64_t>(dacTrail_->Capacity()) > target_) {
-        dacTrail_->Record(*display_);
+    FollowSeek();
+    Replay& run = *replay_;
+    if (replayObserver_ && display_ != nullptr) replayObserver_(run, *display_);
+    if (run.Unseen()) {
+        run.CountRetrace();
+        replayed_.fetch_add(1, std::memory_order_relaxed);
+        if (!run.Unseen()) RestartGrid();
+        return;
     }
-    if (retrace_ >= target_) {
-        if (inbox_.Slowdown() != slowdown_) RestartGrid();
-        HandOver();
-        inbox_.SleepUntil(grid_.PointOf(retrace_ + 1 - gridOrigin_), false);
-        ThrowIfStopping();
-        HoldWhilePaused();
-    }
-    ++retrace_;
-    if (retrace_ == target_) RestartGrid();
+    if (inbox_.Slowdown() != slowdown_) RestartGrid();
+    HandOver();
+    run.CountRetrace();
+    inbox_.SleepUntil(grid_.PointOf(run.Retrace() - gridOrigin_), false);
+    ThrowIfStopping();
+    FollowSeek();
+    HoldWhilePaused();
 }
 
 void RetracePacer::RestartGrid() {
     slowdown_ = inbox_.Slowdown();
-    gridOrigin_ = retrace_;
+    gridOrigin_ = Current();
     grid_ = RetraceGrid(Clock::now(), slowdown_);
 }
 
 void RetracePacer::HandOver() {
-    handedOver_ = retrace_;
-    if (replaying_) shown_.store(retrace_);
+    handedOver_ = Current();
+    if (replay_) shown_.store(handedOver_);
     if (display_ == nullptr) return;
-    if (retraceObserver_) retraceObserver_(retrace_, *display_);
+    if (retraceObserver_) retraceObserver_(handedOver_, *display_);
     // A display that has not changed since the last frame needs neither copying nor showing
     // again: long pauses of the show cost next to nothing.
     const std::uint64_t changes = display_->DisplayChangeCount();
@@ -82,7 +105,7 @@ void RetracePacer::CatchUpWithClock() {
 }
 
 void RetracePacer::WaitRetrace() {
-    if (replaying_) return CountRetrace();
+    if (replay_) return CountRetrace();
     ThrowIfStopping();
     retrace_ = grid_.IndexAt(Clock::now());
     HandOver();
@@ -96,7 +119,7 @@ void RetracePacer::WaitRetrace() {
 }
 
 void RetracePacer::IdleForKey() {
-    if (replaying_) return CountRetrace();
+    if (replay_) return CountRetrace();
     ThrowIfStopping();
     retrace_ = grid_.IndexAt(Clock::now());
     const std::int64_t next = retrace_ + 1;
@@ -110,7 +133,7 @@ void RetracePacer::IdleForKey() {
 
 std::int64_t RetracePacer::RetraceCount() const {
     ThrowIfStopping();
-    return retrace_;
+    return Current();
 }
 
 }  // namespace zavro

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "host/director/Replay.h"
 #include "host/present/RetraceGrid.h"
-#include "host/window/director/DacTrail.h"
 #include "host/window/show/FrameMailbox.h"
 #include "host/window/show/ShowInbox.h"
 #include "port/FrameSource.h"
 
 namespace zavro {
 
-// Why a replay was cut short: the user sought another retrace.
+// Why a replay was cut short: the user sought a retrace behind it.
 inline constexpr const char* kSeekStopReason = "the director sought another retrace";
 
 // The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
@@ -22,9 +23,10 @@ inline constexpr const char* kSeekStopReason = "the director sought another retr
 // wait, key poll or clock read, and the grid resumes where it stood.
 //
 // A replay, the director's way to reach any retrace, counts retraces instead of reading them
-// off the clock: one for each wait for a retrace or a key, as on the headless host, so that
-// every replay reaches the same frame at the same retrace. Up to its target it runs unpaced
-// and hands nothing over; a seek requested meanwhile throws HostStop with kSeekStopReason.
+// off the clock, as a Replay does, so that every replay reaches the same frame at the same
+// retrace. Up to its target it runs unpaced and hands nothing over. A seek requested meanwhile
+// is met at the next retrace: one ahead carries the run on to it, unseen; one behind it throws
+// HostStop with kSeekStopReason, and the run that replaces it starts at TakeStartAgain().
 class RetracePacer {
 public:
     using Clock = RetraceGrid::Clock;
@@ -39,10 +41,10 @@ public:
     // changed or not; a recording of what plays watches here.
     using RetraceObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
     void SetRetraceObserver(RetraceObserver observer) { retraceObserver_ = std::move(observer); }
-
-    // A replay keeps the DAC of each retrace from its target on in `trail`, and of as many
-    // before it as the trail holds; null for none. It must outlive the pacer's use.
-    void KeepDacTrail(DacTrail* trail) { dacTrail_ = trail; }
+    // Called on the show thread at every retrace a replay counts, seen or unseen, with the run
+    // before it counts that retrace and the display as it stands there.
+    using ReplayObserver = std::function<void(const Replay& run, const FrameSource& display)>;
+    void SetReplayObserver(ReplayObserver observer) { replayObserver_ = std::move(observer); }
 
     // The display whose frames are handed over; nullptr when the show has none attached.
     void Attach(const FrameSource* display) {
@@ -52,19 +54,24 @@ public:
 
     // Starts a replay from retrace 0 to `target`: called on the show thread before each run.
     void BeginReplay(std::int64_t target);
+    // The retrace a seek behind the last run asked for, once that run has stopped; on the show
+    // thread.
+    std::optional<std::int64_t> TakeStartAgain() { return std::exchange(startAgainAt_, std::nullopt); }
     // Whether the current retrace's sound lies before a replay's target, and goes unheard.
-    bool SoundUnheard() const { return replaying_ && retrace_ <= target_; }
+    bool SoundUnheard() const { return replay_ && replay_->Retrace() <= replay_->Target(); }
     // How many times as long the current retrace lasts: 1 but in a replay's slow motion.
     int Slowdown() const { return SoundUnheard() ? 1 : slowdown_; }
     // The retrace of the frame a replay last handed over, -1 before its target; from any thread.
     std::int64_t ShownRetrace() const { return shown_.load(); }
-    // The target of the replay under way; from any thread.
+    // The retrace last sought, which the replay under way goes to; from any thread.
     std::int64_t ReplayTarget() const { return sharedTarget_.load(); }
+    // How many retraces the replays have counted unseen, all runs together; from any thread.
+    std::int64_t RetracesReplayed() const { return replayed_.load(std::memory_order_relaxed); }
 
     void WaitRetrace();
     void Progress() {
         ThrowIfStopping();
-        if (replaying_ || ++callsSinceClockRead_ < kCallsPerClockRead) return;
+        if (replay_ || ++callsSinceClockRead_ < kCallsPerClockRead) return;
         CatchUpWithClock();
     }
     void IdleForKey();
@@ -81,6 +88,10 @@ public:
 private:
     void CatchUpWithClock();
     void CountRetrace();
+    // Meets a seek requested of the replay under way, if there is one.
+    void FollowSeek();
+    // The retrace the show stands at.
+    std::int64_t Current() const { return replay_ ? replay_->Retrace() : retrace_; }
     // The grid starts again at the current retrace, at the speed the inbox asks for.
     void RestartGrid();
     void HandOver();
@@ -90,21 +101,25 @@ private:
     FrameMailbox& mailbox_;
     std::function<void()> frameReady_;
     RetraceObserver retraceObserver_;
+    ReplayObserver replayObserver_;
     const FrameSource* display_ = nullptr;
-    DacTrail* dacTrail_ = nullptr;
     RetraceGrid grid_{Clock::now()};
+    // The retrace off the clock, outside replays.
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;
     std::optional<std::uint64_t> handedOverChanges_;
     int callsSinceClockRead_ = 0;
-    bool replaying_ = false;
-    std::int64_t target_ = 0;
-    // The retrace that grid_ counts as its 0 during a replay: its target.
+    std::optional<Replay> replay_;
+    // The retrace last sought: a pause holds the replay only once it has shown that frame.
+    std::int64_t sought_ = 0;
+    std::optional<std::int64_t> startAgainAt_;
+    // The retrace that grid_ counts as its 0 during a replay: where it last reached a target.
     std::int64_t gridOrigin_ = 0;
     // How many times as long a replay's retraces last past its target: slow motion.
     int slowdown_ = 1;
     std::atomic<std::int64_t> shown_{-1};
     std::atomic<std::int64_t> sharedTarget_{0};
+    std::atomic<std::int64_t> replayed_{0};
     mutable bool stopThrown_ = false;
 };
 

@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "driver/Program.h"
+#include "host/director/SceneList.h"
+#include "host/director/ShowTime.h"
+#include "host/headless/HeadlessHost.h"
+#include "host/headless/MemoryDataFolder.h"
 #include "host/inspector/DacHistory.h"
 #include "host/inspector/IndexColors.h"
 #include "host/inspector/PalettePanel.h"
 #include "host/inspector/PanelLayout.h"
 #include "host/inspector/PointerProbe.h"
-#include "host/director/SceneList.h"
-#include "host/director/ShowTime.h"
-#include "host/headless/HeadlessHost.h"
-#include "host/headless/MemoryDataFolder.h"
 #include "host/present/PictureFit.h"
 #include "host/present/PicturePainter.h"
 #include "host/window/director/PaletteWindow.h"
@@ -144,7 +144,7 @@ protected:
         display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
         connection_.emplace(display_->Name());
         const std::vector<std::string> arguments{
-            testing::BinDirectory() + "/zavro", "--director", "--sound=1", "--at=" + std::to_string(kStart),
+            testing::BinDirectory() + "/zavro", "--director", "--sound=1", "--at=" + std::to_string(start_),
             "--window=" + std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
         zavro_.emplace(
             arguments,
@@ -212,6 +212,8 @@ protected:
         return difference;
     }
 
+    // Where the cut starts.
+    std::int64_t start_ = kStart;
     testing::ScratchDirectory scratch_;
     std::optional<VirtualDisplay> display_;
     std::optional<DisplayConnection> connection_;
@@ -350,6 +352,45 @@ TEST_F(DirectorWindowTest, TheBracketsSlowTheShowDownAndSpeedItUp) {
     EXPECT_LT(*second - *first, 100);
     const std::string title = connection_->Title(window).value_or("");
     EXPECT_NE(title.find(", 1/2 speed"), std::string::npos) << title;
+}
+
+// The cut started at the show's last retrace with its key.
+class DirectorAtTheShowsEndTest : public DirectorWindowTest {
+protected:
+    DirectorAtTheShowsEndTest() : scenes_(Scenes()) { start_ = scenes_.back().last; }
+
+    const std::vector<SceneSpan> scenes_;
+};
+
+// A move on stops at the show's last retrace: a step back after one lands a frame before it.
+TEST_F(DirectorAtTheShowsEndTest, TheMovesStopAtTheShowsLastRetrace) {
+    const std::int64_t last = scenes_.back().last;
+    Window window = AwaitTitle(TitleAt(scenes_, last, true));
+    for (const KeySym key : {XK_Right, XK_Next, XK_Left}) connection_->TypeKey(window, key);
+    window = AwaitTitle(TitleAt(scenes_, last - 1, true));
+    connection_->TypeKey(window, XK_Right);
+    window = AwaitTitle(TitleAt(scenes_, last, true));
+    // Playing, five seconds on from a frame before the end lands on the end too.
+    connection_->TypeKey(window, XK_Left);
+    window = AwaitTitle(TitleAt(scenes_, last - 1, true));
+    connection_->TypeKey(window, XK_space);
+    connection_->TypeKey(window, XK_Right);
+    window = AwaitTitle(TitleAt(scenes_, last, false));
+}
+
+// A moment past the show's end is refused before any window opens, the end named.
+TEST(DirectorAtTest, AMomentPastTheShowsEndIsRefusedWithStatus2) {
+    const std::int64_t last = Scenes().back().last;
+    testing::ScratchDirectory scratch;
+    const std::string output = scratch.Path() + "/zavro.out";
+    Child zavro({testing::BinDirectory() + "/zavro", "--director", "--at=" + std::to_string(last + 1)},
+                {"DISPLAY", "WAYLAND_DISPLAY"}, output);
+    const auto status = zavro.WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << "status " << *status;
+    EXPECT_EQ(ReadWholeFile(output), "zavro: --at: retrace " + std::to_string(last + 1) +
+                                         " is past the show's end at retrace " + std::to_string(last) + " (" +
+                                         ShowTimeText(last) + ") with key 1; try --help\n");
 }
 
 }  // namespace
