@@ -163,7 +163,7 @@ void WindowHost::AttachDisplay(const FrameSource& display) {
 }
 
 void WindowHost::DetachDisplay() {
-    if (impl_->display.Detach()) impl_->pacer.Attach(nullptr);
+    if (impl_->display.Detach()) impl_->pacer.Detach();
 }
 
 // The sound of each retrace is rendered as the show reaches it, however it got there.

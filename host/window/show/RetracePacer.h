@@ -52,6 +52,15 @@ public:
         handedOverChanges_.reset();
     }
 
+    // The show lets its display go: a replay that ended by itself at or past its target shows
+    // the display as the run left it, as the PC's screen kept it, even where the show made no
+    // wait at that retrace (the show's last). A run stopped by the user or by a seek shows
+    // nothing of where it stopped.
+    void Detach() {
+        if (replay_ && !replay_->Unseen() && !stopThrown_ && !startAgainAt_ && handedOver_ < Current()) HandOver();
+        Attach(nullptr);
+    }
+
     // Starts a replay from retrace 0 to `target`: called on the show thread before each run.
     void BeginReplay(std::int64_t target);
     // The retrace a seek behind the last run asked for, once that run has stopped; on the show

@@ -363,9 +363,13 @@ protected:
 };
 
 // A move on stops at the show's last retrace: a step back after one lands a frame before it.
+// The last retrace, where the show ends without waiting, shows the screen as the show left it.
 TEST_F(DirectorAtTheShowsEndTest, TheMovesStopAtTheShowsLastRetrace) {
     const std::int64_t last = scenes_.back().last;
+    PictureRect area;
+    const std::vector<std::uint32_t> end = PaintedAsTheWindowDoes(HeadlessFrameAt(last), area);
     Window window = AwaitTitle(TitleAt(scenes_, last, true));
+    EXPECT_EQ(AwaitPicture(window, end, area), end);
     for (const KeySym key : {XK_Right, XK_Next, XK_Left}) connection_->TypeKey(window, key);
     window = AwaitTitle(TitleAt(scenes_, last - 1, true));
     connection_->TypeKey(window, XK_Right);
