@@ -56,6 +56,8 @@ Frame HeadlessFrameAt(std::int64_t retrace, DacHistory* history = nullptr) {
     host.BeginAt(retrace - looksBack, VirtualAudioSink::Unheard::Skipped);
     host.StopAfterRetrace(retrace);
     RunProgram(host);
+    // The show's last retrace, where it ends without a wait, as the recorder has it.
+    host.FinishRun();
     return found;
 }
 
