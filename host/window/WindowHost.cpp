@@ -50,8 +50,8 @@ struct WindowHost::Impl {
           commands(inbox, windowAudio, recording, screenshots, options.muted) {
         // As if typed before the show started: the show finds them in its key buffer.
         for (const std::string& key : options.keysPressedEarly) inbox.PushKey(key);
-        pacer.SetRetraceObserver([this](std::int64_t retrace, const FrameSource& shownDisplay) {
-            recording.AtRetrace(retrace, shownDisplay);
+        pacer.SetRetraceObserver([this](const ShownRetrace& shown, const FrameSource& shownDisplay) {
+            recording.AtRetrace(shown, shownDisplay);
         });
         audio.SetListener(
             [this](const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) {

@@ -50,10 +50,9 @@ void WindowRecording::Start() {
         std::unique_ptr<VideoRecording> recording = start_(path, messages_, capacity_);
         const std::lock_guard lock(mutex_);
         current_ = std::move(recording);
-        startRetrace_.reset();
-        handedRetrace_.reset();
+        shownIndex_.reset();
+        handedIndex_.reset();
         handedChanges_.reset();
-        seenRetrace_ = 0;
     } catch (const std::exception& error) {
         messages_ << ("zavro: cannot record: " + std::string(error.what()) + "\n") << std::flush;
     }
@@ -65,7 +64,7 @@ void WindowRecording::EndCurrent() {
     {
         const std::lock_guard lock(mutex_);
         ended = std::move(current_);
-        if (startRetrace_) lastIndex = seenRetrace_ - *startRetrace_;
+        if (shownIndex_) lastIndex = *shownIndex_ + shownSlowdown_ - 1;
     }
     if (!ended) return;
     ended->End(lastIndex);
@@ -107,32 +106,49 @@ void WindowRecording::LetGoOfComplete() {
     std::erase_if(ending_, [](const std::unique_ptr<VideoRecording>& recording) { return recording->Stopped(); });
 }
 
-void WindowRecording::AtRetrace(std::int64_t retrace, const FrameSource& display) {
+void WindowRecording::AtRetrace(const ShownRetrace& shown, const FrameSource& display) {
     const std::lock_guard lock(mutex_);
     if (!current_) return;
-    if (!startRetrace_) startRetrace_ = retrace;
-    seenRetrace_ = std::max(seenRetrace_, retrace);
+    if (!shownIndex_ || shown.afterCut) {
+        // The recording's first retrace, or the first after a cut: it follows the last one
+        // shown, which lasted its own time, and the sound starts again with it.
+        shownIndex_ = shownIndex_ ? *shownIndex_ + shownSlowdown_ : 0;
+        soundStartsAgain_ = true;
+    } else if (shown.retrace > shownRetrace_) {
+        // Retraces the show passed without handing over were on the screen all the same.
+        shownIndex_ = *shownIndex_ + (shown.retrace - shownRetrace_) * shown.slowdown;
+    } else {
+        return;
+    }
+    shownRetrace_ = shown.retrace;
+    shownSlowdown_ = shown.slowdown;
     // One picture per retrace at most, and only a changed one: the video repeats the last.
-    if (handedRetrace_ && retrace <= *handedRetrace_) return;
     const std::uint64_t changes = display.DisplayChangeCount();
     if (changes == handedChanges_) return;
     // A picture left out is tried again at the next retrace.
-    if (!current_->AddFrame(retrace - *startRetrace_, display)) return;
-    handedRetrace_ = retrace;
+    if (!current_->AddFrame(*shownIndex_, display)) return;
+    handedIndex_ = shownIndex_;
     handedChanges_ = changes;
 }
 
-void WindowRecording::SoundRendered(const AudioFormat& format, std::int64_t firstFrame,
-                                    std::span<const std::int16_t> samples) {
+void WindowRecording::SoundRendered(const AudioFormat& format, std::int64_t, std::span<const std::int16_t> samples) {
     const std::lock_guard lock(mutex_);
     // Sound before the video's first retrace is no part of it.
-    if (!current_ || !startRetrace_) return;
-    const std::int64_t start = RetraceRender::FramesDueBy(*startRetrace_, format.rate);
+    if (!current_ || !shownIndex_) return;
     const auto channels = static_cast<std::size_t>(format.channels);
     const auto frames = static_cast<std::int64_t>(samples.size() / channels);
-    const std::int64_t early = std::clamp<std::int64_t>(start - firstFrame, 0, frames);
+    std::int64_t early = 0;
+    if (soundStartsAgain_) {
+        soundStartsAgain_ = false;
+        // The block that follows a start or a cut may reach back before the retrace shown;
+        // the sound starts where its picture does.
+        soundAt_ = RetraceRender::FramesDueBy(*shownIndex_, format.rate);
+        const std::int64_t due = RetraceRender::FramesDueBy(*shownIndex_ + shownSlowdown_, format.rate) - soundAt_;
+        early = std::max<std::int64_t>(frames - due, 0);
+    }
     if (early == frames) return;
-    current_->AddSound(format, firstFrame + early - start, samples.subspan(static_cast<std::size_t>(early) * channels));
+    current_->AddSound(format, soundAt_, samples.subspan(static_cast<std::size_t>(early) * channels));
+    soundAt_ += frames - early;
 }
 
 }  // namespace zavro

@@ -3,7 +3,10 @@
 // The window's record key: a video of what plays, from the press that starts it to the press
 // that stops it, as `zavro-record --video` writes one, in the user's pictures folder under the
 // date and time (see PicturesFolder). The show's thread hands over each retrace's picture when
-// it changed, and the sound exactly as it goes to the device; a pause of the show is no part
+// it changed, and the sound exactly as it goes to the device. The video holds what the viewer
+// saw and heard, for as long as it was on the screen: a retrace in slow motion lasts as many
+// of the video's retraces as it was slowed, with its slowed sound; a seek of the director's cut
+// is a cut, the new picture and its sound following at once; a pause of the show is no part
 // of the video, since the show's retraces stand still while it lasts.
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "host/recording/VideoRecording.h"
+#include "host/window/show/ShownRetrace.h"
 #include "port/AudioOutput.h"
 #include "port/FrameSource.h"
 
@@ -46,9 +50,10 @@ public:
     // complete. A file that is not by then is said lost, and what there is of it removed.
     void FinishBy(std::chrono::steady_clock::time_point deadline);
 
-    // The show's thread. The display as the monitor shows it from `retrace` on, and the sound
-    // as the device plays it, `firstFrame` counted from retrace 0 (see RetraceRender).
-    void AtRetrace(std::int64_t retrace, const FrameSource& display);
+    // The show's thread. The display as the monitor shows it from `shown` on, and the sound
+    // as the device plays it, `firstFrame` counted as RetraceRender counts it; the sound of a
+    // retrace comes after its picture.
+    void AtRetrace(const ShownRetrace& shown, const FrameSource& display);
     void SoundRendered(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples);
 
 private:
@@ -63,13 +68,19 @@ private:
     // Held by both threads; the show's never holds it for more than the copy of a picture.
     mutable std::mutex mutex_;
     std::unique_ptr<VideoRecording> current_;
-    // The show's retraces in the current recording: the one its video starts at (from the
-    // first retrace after the key, so a recording started while paused starts on resuming),
-    // the last one handed over and seen, and the display's change count handed over last.
-    std::optional<std::int64_t> startRetrace_;
-    std::optional<std::int64_t> handedRetrace_;
-    std::int64_t seenRetrace_ = 0;
+    // The current recording's timeline, in the video's retraces: where the last retrace shown
+    // begins (none before the first retrace after the key, so a recording started while paused
+    // starts on resuming) and how long it lasts; the show's retrace it was; the video's retrace
+    // of the last picture handed over, and the display's change count then.
+    std::optional<std::int64_t> shownIndex_;
+    int shownSlowdown_ = 1;
+    std::int64_t shownRetrace_ = 0;
+    std::optional<std::int64_t> handedIndex_;
     std::optional<std::uint64_t> handedChanges_;
+    // Where the next sound goes in the video, in frames at the sound's rate; and whether it
+    // starts again with the retrace shown, after the recording's start or a cut.
+    std::int64_t soundAt_ = 0;
+    bool soundStartsAgain_ = false;
 
     // Ended recordings whose files are still being completed; the window's thread's.
     std::vector<std::unique_ptr<VideoRecording>> ending_;

@@ -1,5 +1,7 @@
 #include "host/window/show/RetracePacer.h"
 
+#include <utility>
+
 #include "port/Host.h"
 
 namespace zavro {
@@ -25,6 +27,7 @@ void RetracePacer::HoldWhilePaused() {
 void RetracePacer::BeginReplay(std::int64_t target) {
     replay_.emplace(target);
     sought_ = target;
+    cut_ = true;
     // In this order: the window's thread, seeing the new target, sees no frame of the run before.
     shown_.store(-1);
     sharedTarget_.store(target);
@@ -42,6 +45,7 @@ void RetracePacer::FollowSeek() {
         throw HostStop{0, kSeekStopReason};
     }
     sought_ = *target;
+    if (way == SeekWay::CarryOn) cut_ = true;
     shown_.store(-1);
     sharedTarget_.store(*target);
     // The frame sought is posted even where the display is as it was: the window learns that
@@ -83,7 +87,7 @@ void RetracePacer::HandOver() {
     handedOver_ = Current();
     if (replay_) shown_.store(handedOver_);
     if (display_ == nullptr) return;
-    if (retraceObserver_) retraceObserver_(handedOver_, *display_);
+    if (retraceObserver_) retraceObserver_({handedOver_, slowdown_, std::exchange(cut_, false)}, *display_);
     // A display that has not changed since the last frame needs neither copying nor showing
     // again: long pauses of the show cost next to nothing.
     const std::uint64_t changes = display_->DisplayChangeCount();

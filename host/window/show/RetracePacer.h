@@ -10,6 +10,7 @@
 #include "host/present/RetraceGrid.h"
 #include "host/window/show/FrameMailbox.h"
 #include "host/window/show/ShowInbox.h"
+#include "host/window/show/ShownRetrace.h"
 #include "port/FrameSource.h"
 
 namespace zavro {
@@ -39,7 +40,7 @@ public:
     void Start(Clock::time_point start) { grid_ = RetraceGrid(start); }
     // Called on the show thread at every retrace whose frame is handed over, with the display,
     // changed or not; a recording of what plays watches here.
-    using RetraceObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
+    using RetraceObserver = std::function<void(const ShownRetrace& shown, const FrameSource& display)>;
     void SetRetraceObserver(RetraceObserver observer) { retraceObserver_ = std::move(observer); }
     // Called on the show thread at every retrace a replay counts, seen or unseen, with the run
     // before it counts that retrace and the display as it stands there.
@@ -126,6 +127,8 @@ private:
     std::int64_t gridOrigin_ = 0;
     // How many times as long a replay's retraces last past its target: slow motion.
     int slowdown_ = 1;
+    // Whether the next frame handed over is the first of a run or of a seek's target.
+    bool cut_ = false;
     std::atomic<std::int64_t> shown_{-1};
     std::atomic<std::int64_t> sharedTarget_{0};
     std::atomic<std::int64_t> replayed_{0};

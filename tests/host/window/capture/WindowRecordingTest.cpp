@@ -11,13 +11,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/export/EncodedRecording.h"
+#include "host/present/FrameRenderer.h"
 #include "host/window/capture/WindowRecording.h"
+#include "tests/RecordingFixtures.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoFile.h"
-#include "tests/RecordingFixtures.h"
 
 namespace zavro {
 namespace {
@@ -85,7 +87,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
     {
         WindowRecording recording(messages, EncodeHere, kRoomForAll);
         display.Show(1);
-        recording.AtRetrace(kStart - 1, display);
+        recording.AtRetrace({kStart - 1}, display);
         RenderSound(recording, kStart - 5, kStart);
         EXPECT_FALSE(recording.Recording());
 
@@ -96,11 +98,11 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
         RenderSound(recording, kStart - 4, kStart);
         for (std::int64_t retrace = kStart; retrace < kEnd; ++retrace) {
             if (retrace % 35 == 0) display.Show(static_cast<std::uint8_t>(retrace / 35));
-            recording.AtRetrace(retrace, display);
+            recording.AtRetrace({retrace}, display);
             // A change within a retrace already handed over waits for the next one.
             if (retrace == kStart + 50) {
                 display.Show(9);
-                recording.AtRetrace(retrace, display);
+                recording.AtRetrace({retrace}, display);
             }
             // The first block reaches back three retraces before the video.
             RenderSound(recording, retrace == kStart ? kStart - 3 : retrace, retrace + 1);
@@ -108,7 +110,7 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
         recording.Toggle();
         EXPECT_FALSE(recording.Recording());
         display.Show(2);
-        recording.AtRetrace(kEnd, display);
+        recording.AtRetrace({kEnd}, display);
         RenderSound(recording, kEnd, kEnd + 1);
     }
     const std::vector<fs::path> videos = Videos();
@@ -125,6 +127,49 @@ TEST_F(WindowRecordingTest, RecordsTheRetracesBetweenThePressesWithTheirSound) {
     EXPECT_NEAR(facts.sound.end, 2.0, audioFrame);
 }
 
+// In the director's cut the video holds what the viewer saw, for as long as it was shown: a
+// second at normal speed, a seek on (a cut), half a second of show slowed to a second, a seek
+// back (a cut), another second: three seconds of video, each part following the last at once,
+// with sound all along.
+TEST_F(WindowRecordingTest, ASeekIsACutAndSlowMotionLastsAsLongAsItWasShown) {
+    const struct {
+        std::int64_t first;
+        int slowdown;
+        std::uint8_t colour;
+    } parts[] = {{1000, 1, 10}, {5000, 2, 20}, {200, 1, 30}};
+    {
+        WindowRecording recording(messages, EncodeHere, kRoomForAll);
+        recording.Toggle();
+        bool afterCut = false;
+        for (const auto& part : parts) {
+            display.Show(part.colour);
+            const std::int64_t retraces = kRetracesPerSecond / part.slowdown;
+            for (std::int64_t retrace = part.first; retrace < part.first + retraces; ++retrace) {
+                recording.AtRetrace({retrace, part.slowdown, std::exchange(afterCut, false)}, display);
+                // Slowed sound: as many frames for a retrace as it lasts.
+                RenderSound(recording, 0, part.slowdown);
+            }
+            afterCut = true;
+        }
+        recording.Toggle();
+    }
+    const std::vector<fs::path> videos = Videos();
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(messages.str(), "zavro: recording to " + videos[0].string() + "\nzavro: recording saved to " +
+                                  videos[0].string() + " (3.0 s)\n");
+    const testing::VideoFacts facts = testing::ReadVideoFacts(videos[0].string());
+    EXPECT_EQ(facts.video.packets, 3 * kRetracesPerSecond);
+    ASSERT_TRUE(facts.hasSound);
+    EXPECT_NEAR(facts.sound.end, 3.0, facts.sound.frameSize / static_cast<double>(facts.sound.sampleRate));
+    testing::PictureReader pictures(videos[0].string());
+    for (std::int64_t index = 0; index < 3 * kRetracesPerSecond; ++index) {
+        const std::optional<RgbImage> picture = pictures.Next();
+        ASSERT_TRUE(picture.has_value()) << "no picture " << index;
+        const std::uint8_t colour = parts[index / kRetracesPerSecond].colour;
+        EXPECT_NEAR(testing::PixelAt(*picture, 10, 10)[0], ExpandComponent(colour % 64), 3) << "picture " << index;
+    }
+}
+
 // A second recording started while the first is still being completed, within the same
 // second, takes a name of its own.
 TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
@@ -133,7 +178,7 @@ TEST_F(WindowRecordingTest, RecordingsInQuickSuccessionKeepEveryFile) {
         for (std::int64_t start : {0, 10, 20}) {
             recording.Toggle();
             display.Show(static_cast<std::uint8_t>(start));
-            for (std::int64_t retrace = start; retrace < start + 5; ++retrace) recording.AtRetrace(retrace, display);
+            for (std::int64_t retrace = start; retrace < start + 5; ++retrace) recording.AtRetrace({retrace}, display);
             recording.Toggle();
         }
     }
@@ -154,7 +199,7 @@ TEST_F(WindowRecordingTest, AnEncoderErrorEndsTheRecordingAndTheWindowHearsOfIt)
     EXPECT_FALSE(recording.Recording());
     EXPECT_FALSE(recording.Poll()) << "said twice";
     display.Show(1);
-    recording.AtRetrace(0, display);
+    recording.AtRetrace({0}, display);
     RenderSound(recording, 0, 1);
 
     std::istringstream lines(messages.str());
