@@ -179,11 +179,12 @@ protected:
         return *window;
     }
 
-    // The picture area of the window once it shows `expected` there.
+    // The picture area of the window once it shows `expected` there; a replay to the show's end
+    // takes seconds on a busy machine with the sanitizers.
     std::optional<std::vector<std::uint32_t>> AwaitPicture(Window window, const std::vector<std::uint32_t>& expected,
                                                            const PictureRect& area) {
         std::vector<std::uint32_t> last;
-        PollFor<bool>(5s, [&]() -> std::optional<bool> {
+        PollFor<bool>(20s, [&]() -> std::optional<bool> {
             const auto shot = connection_->Photograph(window);
             if (!shot) return std::nullopt;
             last = PictureOf(*shot, area);
