@@ -109,6 +109,14 @@ void EncodedRecording::End(std::int64_t lastIndex) {
     queued_.notify_one();
 }
 
+void EncodedRecording::Hurry() {
+    {
+        const std::lock_guard lock(mutex_);
+        hurried_ = true;
+    }
+    queued_.notify_one();
+}
+
 bool EncodedRecording::FarBehind(std::int64_t index) const {
     const auto oldest =
         std::find_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
@@ -117,8 +125,8 @@ bool EncodedRecording::FarBehind(std::int64_t index) const {
 
 bool EncodedRecording::Take(Item& item) {
     std::unique_lock lock(mutex_);
-    queued_.wait(lock, [this] { return !queue_.empty() || ended_; });
-    if (queue_.empty()) return false;
+    queued_.wait(lock, [this] { return !queue_.empty() || ended_ || hurried_; });
+    if (queue_.empty() || hurried_) return false;
     item = std::move(queue_.front());
     queue_.pop_front();
     return true;
@@ -172,18 +180,30 @@ void EncodedRecording::EncodeQueued(VideoWriter& writer) {
     std::int64_t lastIndex = 0;
     std::int64_t framesLeftOut = 0;
     std::int64_t soundLeftOut = 0;
+    // What a hurried encoder left in the queue.
+    std::int64_t framesUnencoded = 0;
+    std::int64_t soundUnencoded = 0;
     {
         const std::lock_guard lock(mutex_);
         lastIndex = lastIndex_;
         framesLeftOut = framesLeftOut_;
         soundLeftOut = soundLeftOut_;
+        framesUnencoded = std::count_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame; });
+        soundUnencoded = static_cast<std::int64_t>(queue_.size()) - framesUnencoded;
     }
-    if (lastIndex > shownIndex) writer.AddFrame(lastIndex, *shown);
+    const bool cutShort = framesUnencoded + soundUnencoded > 0;
+    // Cut short, the video ends with the last picture encoded, its sound cut to match: repeats
+    // of it up to the end asked for would show a picture that was not the last.
+    if (lastIndex > shownIndex && !cutShort) writer.AddFrame(lastIndex, *shown);
     writer.Finish(kSilentFormat);
     std::string line = "recording saved to " + path_.string() + " (" + Seconds(writer.Frames());
     if (framesLeftOut + soundLeftOut > 0) {
         line += "; left out as the encoder fell behind: " + std::to_string(framesLeftOut) + " pictures, " +
                 std::to_string(soundLeftOut) + " blocks of sound";
+    }
+    if (cutShort) {
+        line += "; cut short to end in time: " + std::to_string(framesUnencoded) + " pictures, " +
+                std::to_string(soundUnencoded) + " blocks of sound not encoded";
     }
     Say(line + ")");
 }

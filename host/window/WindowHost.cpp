@@ -149,6 +149,7 @@ WindowHost::~WindowHost() = default;
 int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
+    if (impl.windowOptions.unpacedUntil && !impl.replays) impl.pacer.BeginReplay(*impl.windowOptions.unpacedUntil);
     const Show directed = [&impl, &show](Host& host) { return impl.replays->Run(show, host); };
     ShowThread showThread([&] { impl.outcome.Run(impl.replays ? directed : show, *this); },
                           [&impl] { impl.waker.Wake(); });
