@@ -1,4 +1,5 @@
 #include "apps/ZavroOptions.h"
+
 #include "apps/UnpacedStart.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>

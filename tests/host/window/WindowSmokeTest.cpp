@@ -114,12 +114,14 @@ protected:
     // Whether the window shows anything but black within a while: the show's first picture
     // handed over.
     bool AwaitPicture(Window window) {
-        return PollFor<bool>(30s, [&]() -> std::optional<bool> {
-                   const auto shot = connection_->Photograph(window);
-                   const auto lit = [](const Rgb& pixel) { return pixel.r + pixel.g + pixel.b > 0; };
-                   if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), lit)) return std::nullopt;
-                   return true;
-               })
+        return PollFor<bool>(30s,
+                             [&]() -> std::optional<bool> {
+                                 const auto shot = connection_->Photograph(window);
+                                 const auto lit = [](const Rgb& pixel) { return pixel.r + pixel.g + pixel.b > 0; };
+                                 if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), lit))
+                                     return std::nullopt;
+                                 return true;
+                             })
             .has_value();
     }
 

@@ -197,10 +197,9 @@ private:
 // The display's loss gives the files a short while: an encoder behind then completes its file
 // with what it has rather than losing it.
 TEST_F(WindowRecordingTest, AnEndThatCannotWaitKeepsWhatASlowEncoderHas) {
-    WindowRecording recording(
-        messages, [](const fs::path& path, std::ostream& said, VideoRecording::Capacity) {
-            return std::make_unique<EncoderThatNeverCatchesUp>(path, said);
-        });
+    WindowRecording recording(messages, [](const fs::path& path, std::ostream& said, VideoRecording::Capacity) {
+        return std::make_unique<EncoderThatNeverCatchesUp>(path, said);
+    });
     recording.Toggle();
     display.Show(1);
     recording.AtRetrace(0, display);
