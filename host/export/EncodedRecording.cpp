@@ -188,7 +188,8 @@ void EncodedRecording::EncodeQueued(VideoWriter& writer) {
         lastIndex = lastIndex_;
         framesLeftOut = framesLeftOut_;
         soundLeftOut = soundLeftOut_;
-        framesUnencoded = std::count_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame; });
+        framesUnencoded =
+            std::count_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
         soundUnencoded = static_cast<std::int64_t>(queue_.size()) - framesUnencoded;
     }
     const bool cutShort = framesUnencoded + soundUnencoded > 0;
