@@ -123,10 +123,11 @@ bool EncodedRecording::FarBehind(std::int64_t index) const {
     return oldest != queue_.end() && index - oldest->index > capacity_.lagRetraces;
 }
 
-bool EncodedRecording::Take(Item& item) {
+bool EncodedRecording::Take(Item& item, bool havePicture) {
     std::unique_lock lock(mutex_);
     queued_.wait(lock, [this] { return !queue_.empty() || ended_ || hurried_; });
-    if (queue_.empty() || hurried_) return false;
+    // Hurried, the encoder still takes up to its first picture: a file with none is no video.
+    if (queue_.empty() || (hurried_ && havePicture)) return false;
     item = std::move(queue_.front());
     queue_.pop_front();
     return true;
@@ -160,7 +161,7 @@ void EncodedRecording::EncodeQueued(VideoWriter& writer) {
     // The picture added last, kept for its repeats up to the video's end.
     std::unique_ptr<Frame> shown;
     std::int64_t shownIndex = -1;
-    for (Item item; Take(item);) {
+    for (Item item; Take(item, shown != nullptr);) {
         if (item.frame) {
             writer.AddFrame(item.index, *item.frame);
             shownIndex = item.index;

@@ -57,7 +57,7 @@ private:
 
     void Encode(const VideoSettings& settings);
     void EncodeQueued(VideoWriter& writer);
-    bool Take(Item& item);
+    bool Take(Item& item, bool havePicture);
     bool FarBehind(std::int64_t index) const;
     void Recycle(Item& item);
     void SayOnceWhenBehind();

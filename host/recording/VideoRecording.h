@@ -56,8 +56,9 @@ public:
     virtual void End(std::int64_t lastIndex) = 0;
 
     // From any thread, after End, for an end that cannot wait for the encoder to catch up: the
-    // encoder's thread encodes nothing more of what is still queued and completes the file
-    // with what it has, which then ends after its last picture encoded. The line that says the
+    // encoder's thread encodes nothing more of what is still queued (but its first picture,
+    // when it has none yet) and completes the file with what it has, which then ends after its
+    // last picture encoded. The line that says the
     // file saved says how long it is and what was left unencoded.
     virtual void Hurry() = 0;
 
