@@ -10,14 +10,14 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
 const root = new URL('../../..', import.meta.url).pathname;
-const require = createRequire(join(root, 'web', 'page', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
 export const site = process.env.ZAVRO_WEB_SITE ?? join(root, 'build', 'web', 'bin');
 // The page is built apart from the tests, by scripts/build-web (scripts/test runs it first).
 if (!existsSync(join(site, 'zavro-web.wasm'))) {
   throw new Error(`no web build in ${site}: run scripts/build-web first`);
 }
+
+const require = createRequire(join(root, 'web', 'page', 'package.json'));
+const puppeteer = require('puppeteer-core');
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
