@@ -163,7 +163,9 @@ TEST(EncodedRecording, AHurriedEncoderCompletesItsFileWithWhatItHas) {
     ASSERT_TRUE(facts.hasSound);
     const double audioFrame = facts.sound.frameSize / static_cast<double>(facts.sound.sampleRate);
     EXPECT_NEAR(facts.sound.end, facts.video.end, audioFrame);
-    if (messages.str().find("cut short to end in time: ") != std::string::npos) EXPECT_LT(facts.video.end, 2.0);
+    if (messages.str().find("cut short to end in time: ") != std::string::npos) {
+        EXPECT_LT(facts.video.end, 2.0);
+    }
 }
 
 // A recording started before the music: its pictures and the sound that comes later lie side
