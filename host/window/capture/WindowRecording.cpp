@@ -87,10 +87,11 @@ bool WindowRecording::Poll() {
 
 void WindowRecording::FinishBy(std::chrono::steady_clock::time_point deadline) {
     EndCurrent();
-    // The first half of the time for the encoders to catch up; on a busy machine they may
-    // not, and complete their files with what they have in the second half.
+    // A quarter of the time for the encoders to catch up, which an encoder that kept up does
+    // with time to spare; on a busy machine they may not, and complete their files with what
+    // they have in the rest: finishing a file takes time of its own there.
     const auto now = std::chrono::steady_clock::now();
-    AwaitComplete(now + (deadline - now) / 2);
+    AwaitComplete(now + (deadline - now) / 4);
     for (const std::unique_ptr<VideoRecording>& recording : ending_) {
         if (!recording->Stopped()) recording->Hurry();
     }

@@ -43,7 +43,7 @@ public:
 
     // The window's thread, for an end that cannot wait long, such as the display's loss: ends
     // a recording under way and waits, until `deadline` at most, for every file to be
-    // complete. An encoder still behind halfway there is hurried: its file ends with what it
+    // complete. An encoder still behind a quarter of the way there is hurried: its file ends with what it
     // has encoded. A file that is not complete by the deadline is said lost, and what there
     // is of it removed.
     void FinishBy(std::chrono::steady_clock::time_point deadline);
