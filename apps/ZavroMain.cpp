@@ -1,6 +1,7 @@
 // zavro: plays the show in a window.
 
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iomanip>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "apps/UnpacedStart.h"
 #include "apps/WindowIconPixels.h"
 #include "apps/ZavroOptions.h"
 #include "driver/Program.h"
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     const auto commandLine = zavro::ParseZavroCommandLine({argv + 1, argv + argc});
     if (const auto* end = std::get_if<zavro::cli::EarlyEnd>(&commandLine)) return zavro::cli::Finish(*end);
     zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
+    try {
+        options.window.unpacedUntil = zavro::UnpacedUntilFrom(std::getenv(zavro::kUnpacedUntilVariable));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "zavro: " << error.what() << '\n';
+        return zavro::cli::kUsageExitCode;
+    }
     options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
     try {
         if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, std::cerr);

@@ -109,16 +109,25 @@ void EncodedRecording::End(std::int64_t lastIndex) {
     queued_.notify_one();
 }
 
+void EncodedRecording::Hurry() {
+    {
+        const std::lock_guard lock(mutex_);
+        hurried_ = true;
+    }
+    queued_.notify_one();
+}
+
 bool EncodedRecording::FarBehind(std::int64_t index) const {
     const auto oldest =
         std::find_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
     return oldest != queue_.end() && index - oldest->index > capacity_.lagRetraces;
 }
 
-bool EncodedRecording::Take(Item& item) {
+bool EncodedRecording::Take(Item& item, bool havePicture) {
     std::unique_lock lock(mutex_);
-    queued_.wait(lock, [this] { return !queue_.empty() || ended_; });
-    if (queue_.empty()) return false;
+    queued_.wait(lock, [this] { return !queue_.empty() || ended_ || hurried_; });
+    // Hurried, the encoder still takes up to its first picture: a file with none is no video.
+    if (queue_.empty() || (hurried_ && havePicture)) return false;
     item = std::move(queue_.front());
     queue_.pop_front();
     return true;
@@ -152,7 +161,7 @@ void EncodedRecording::EncodeQueued(VideoWriter& writer) {
     // The picture added last, kept for its repeats up to the video's end.
     std::unique_ptr<Frame> shown;
     std::int64_t shownIndex = -1;
-    for (Item item; Take(item);) {
+    for (Item item; Take(item, shown != nullptr);) {
         if (item.frame) {
             writer.AddFrame(item.index, *item.frame);
             shownIndex = item.index;
@@ -172,18 +181,31 @@ void EncodedRecording::EncodeQueued(VideoWriter& writer) {
     std::int64_t lastIndex = 0;
     std::int64_t framesLeftOut = 0;
     std::int64_t soundLeftOut = 0;
+    // What a hurried encoder left in the queue.
+    std::int64_t framesUnencoded = 0;
+    std::int64_t soundUnencoded = 0;
     {
         const std::lock_guard lock(mutex_);
         lastIndex = lastIndex_;
         framesLeftOut = framesLeftOut_;
         soundLeftOut = soundLeftOut_;
+        framesUnencoded =
+            std::count_if(queue_.begin(), queue_.end(), [](const Item& item) { return item.frame != nullptr; });
+        soundUnencoded = static_cast<std::int64_t>(queue_.size()) - framesUnencoded;
     }
-    if (lastIndex > shownIndex) writer.AddFrame(lastIndex, *shown);
+    const bool cutShort = framesUnencoded + soundUnencoded > 0;
+    // Cut short, the video ends with the last picture encoded, its sound cut to match: repeats
+    // of it up to the end asked for would show a picture that was not the last.
+    if (lastIndex > shownIndex && !cutShort) writer.AddFrame(lastIndex, *shown);
     writer.Finish(kSilentFormat);
     std::string line = "recording saved to " + path_.string() + " (" + Seconds(writer.Frames());
     if (framesLeftOut + soundLeftOut > 0) {
         line += "; left out as the encoder fell behind: " + std::to_string(framesLeftOut) + " pictures, " +
                 std::to_string(soundLeftOut) + " blocks of sound";
+    }
+    if (cutShort) {
+        line += "; cut short to end in time: " + std::to_string(framesUnencoded) + " pictures, " +
+                std::to_string(soundUnencoded) + " blocks of sound not encoded";
     }
     Say(line + ")");
 }

@@ -41,6 +41,7 @@ public:
     bool AddFrame(std::int64_t index, const FrameSource& display) override;
     bool AddSound(const AudioFormat& format, std::int64_t firstFrame, std::span<const std::int16_t> samples) override;
     void End(std::int64_t lastIndex) override;
+    void Hurry() override;
     bool Stopped() const override { return stopped_.load(); }
 
     // The sound of a run without any, as long as the pictures.
@@ -56,7 +57,7 @@ private:
 
     void Encode(const VideoSettings& settings);
     void EncodeQueued(VideoWriter& writer);
-    bool Take(Item& item);
+    bool Take(Item& item, bool havePicture);
     bool FarBehind(std::int64_t index) const;
     void Recycle(Item& item);
     void SayOnceWhenBehind();
@@ -73,6 +74,7 @@ private:
     std::vector<std::vector<std::int16_t>> freeSound_;
     std::size_t soundBlocks_ = 0;  // taken from the show's side and not yet given back
     bool ended_ = false;
+    bool hurried_ = false;
     std::int64_t lastIndex_ = -1;
     std::int64_t framesLeftOut_ = 0;
     std::int64_t soundLeftOut_ = 0;

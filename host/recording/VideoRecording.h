@@ -55,6 +55,13 @@ public:
     // is taken after this.
     virtual void End(std::int64_t lastIndex) = 0;
 
+    // From any thread, after End, for an end that cannot wait for the encoder to catch up: the
+    // encoder's thread encodes nothing more of what is still queued (but its first picture,
+    // when it has none yet) and completes the file with what it has, which then ends after its
+    // last picture encoded. The line that says the
+    // file saved says how long it is and what was left unencoded.
+    virtual void Hurry() = 0;
+
     // Whether the encoder's thread is done: the file is complete, or the recording failed.
     virtual bool Stopped() const = 0;
 };

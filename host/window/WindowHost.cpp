@@ -130,6 +130,7 @@ WindowHost::~WindowHost() = default;
 int WindowHost::Run(const Show& show) {
     Impl& impl = *impl_;
     impl.pacer.Start(RetracePacer::Clock::now());
+    if (impl.windowOptions.unpacedUntil && !impl.director) impl.pacer.BeginReplay(*impl.windowOptions.unpacedUntil);
     const Show directed = [&impl, &show](Host& host) { return impl.director->Run(show, host); };
     ShowThread showThread([&] { impl.outcome.Run(impl.director ? directed : show, *this); },
                           [&impl] { impl.waker.Wake(); });

@@ -3,6 +3,7 @@
 // How the user asked for the window host to start: the window, the sound's level, and keys
 // that are in the key buffer before the show starts.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct WindowOptions : ScreenOptions {
     bool muted = false;
     // Without it, the show plays through once as on the PC.
     std::optional<DirectorCut> director = std::nullopt;
+    // The retrace the show runs unpaced up to, showing and sounding nothing before it, as the
+    // director's replays do; for tests that need a moment far into the show. Not for the
+    // director's cut, which seeks by replay anyway.
+    std::optional<std::int64_t> unpacedUntil = std::nullopt;
 };
 
 }  // namespace zavro

@@ -1,10 +1,14 @@
 #include "apps/ZavroOptions.h"
 
+#include "apps/UnpacedStart.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -218,6 +222,36 @@ TEST(ZavroOptionsTest, HelpNamesTheScalingModesOnce) {
     const auto start = help.find("--scaling ");
     ASSERT_NE(start, std::string::npos) << help;
     EXPECT_EQ(help.substr(start, help.find('\n', start) - start), "--scaling sharp|integer|nearest");
+}
+
+TEST(ZavroOptionsTest, TheUnpacedStartTakesAWholeRetraceOrNothing) {
+    struct Case {
+        const char* value;
+        std::optional<std::int64_t> retrace;
+    };
+    const std::vector<Case> valid = {{nullptr, std::nullopt}, {"0", 0}, {"3795", 3795}};
+    for (const Case& c : valid) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "not set");
+        EXPECT_EQ(UnpacedUntilFrom(c.value), c.retrace);
+    }
+    for (const char* wrong : {"", "-1", "12x", "1e3", " 5", "99999999999999999999"}) {
+        SCOPED_TRACE(wrong);
+        try {
+            UnpacedUntilFrom(wrong);
+            ADD_FAILURE() << "taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("ZAVRO_TEST_UNPACED_UNTIL must be a retrace, a whole "
+                                                             "number from 0, not '") +
+                                                     wrong + "'");
+        }
+    }
+}
+
+// The hook is for tests alone: --help says nothing of it.
+TEST(ZavroOptionsTest, HelpKeepsTheTestHookToItself) {
+    const auto result = Parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<cli::EarlyEnd>(result));
+    EXPECT_EQ(std::get<cli::EarlyEnd>(result).standardOutput.find("UNPACED"), std::string::npos);
 }
 
 TEST(ZavroOptionsTest, VersionIsTheProjectVersion) {

@@ -86,19 +86,31 @@ bool WindowRecording::Poll() {
 
 void WindowRecording::FinishBy(std::chrono::steady_clock::time_point deadline) {
     EndCurrent();
-    const auto complete = [this] {
-        return std::all_of(ending_.begin(), ending_.end(),
-                           [](const std::unique_ptr<VideoRecording>& recording) { return recording->Stopped(); });
-    };
-    while (!complete() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kFinishPoll);
+    // A quarter of the time for the encoders to catch up, which an encoder that kept up does
+    // with time to spare; on a busy machine they may not, and complete their files with what
+    // they have in the rest: finishing a file takes time of its own there.
+    const auto now = std::chrono::steady_clock::now();
+    AwaitComplete(now + (deadline - now) / 4);
+    for (const std::unique_ptr<VideoRecording>& recording : ending_) {
+        if (!recording->Stopped()) recording->Hurry();
     }
+    AwaitComplete(deadline);
     for (const std::unique_ptr<VideoRecording>& recording : ending_) {
         if (recording->Stopped()) continue;
         messages_ << ("zavro: the recording to " + recording->Path().string() +
                       " could not be completed in time and is lost\n")
                   << std::flush;
         RemoveUnfinished(recording->Path());
+    }
+}
+
+void WindowRecording::AwaitComplete(std::chrono::steady_clock::time_point deadline) const {
+    const auto complete = [this] {
+        return std::all_of(ending_.begin(), ending_.end(),
+                           [](const std::unique_ptr<VideoRecording>& recording) { return recording->Stopped(); });
+    };
+    while (!complete() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kFinishPoll);
     }
 }
 

@@ -47,7 +47,9 @@ public:
 
     // The window's thread, for an end that cannot wait long, such as the display's loss: ends
     // a recording under way and waits, until `deadline` at most, for every file to be
-    // complete. A file that is not by then is said lost, and what there is of it removed.
+    // complete. An encoder still behind a quarter of the way there is hurried: its file ends with what it
+    // has encoded. A file that is not complete by the deadline is said lost, and what there
+    // is of it removed.
     void FinishBy(std::chrono::steady_clock::time_point deadline);
 
     // The show's thread. The display as the monitor shows it from `shown` on, and the sound
@@ -59,6 +61,7 @@ public:
 private:
     void Start();
     void EndCurrent();
+    void AwaitComplete(std::chrono::steady_clock::time_point deadline) const;
     void LetGoOfComplete();
 
     std::ostream& messages_;

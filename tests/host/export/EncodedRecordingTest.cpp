@@ -140,6 +140,34 @@ TEST(EncodedRecording, AnEncoderFarBehindLosesPicturesBeforeSound) {
     ExpectTwoSecondsInStep(path);
 }
 
+// Hurried at once, with a second of changing pictures still queued, as when the display goes
+// away on a busy machine: the file is complete with what was encoded, as long as its line says,
+// its sound cut to the same length.
+TEST(EncodedRecording, AHurriedEncoderCompletesItsFileWithWhatItHas) {
+    testing::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "run.mp4";
+    std::ostringstream messages;
+    {
+        EncodedRecording recording(path, VideoSettings{}, messages, kRoomForAll);
+        HandOverAChangeEveryRetrace(recording);
+        recording.Hurry();
+    }
+    const std::string said = "recording saved to " + path.string() + " (";
+    const std::size_t at = messages.str().find(said);
+    ASSERT_NE(at, std::string::npos) << messages.str();
+    const double seconds = std::stod(messages.str().substr(at + said.size()));
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"run.mp4"});
+    const testing::VideoFacts facts = testing::ReadVideoFacts(path.string());
+    // The line gives tenths of a second.
+    EXPECT_NEAR(facts.video.end, seconds, 0.05 + 1.0 / kRetracesPerSecond) << messages.str();
+    ASSERT_TRUE(facts.hasSound);
+    const double audioFrame = facts.sound.frameSize / static_cast<double>(facts.sound.sampleRate);
+    EXPECT_NEAR(facts.sound.end, facts.video.end, audioFrame);
+    if (messages.str().find("cut short to end in time: ") != std::string::npos) {
+        EXPECT_LT(facts.video.end, 2.0);
+    }
+}
+
 // A recording started before the music: its pictures and the sound that comes later lie side
 // by side in the file, not the first seconds of pictures before the first sound, and both
 // tracks are marked as the ones to play.

@@ -49,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kInterruptedExitCode = 130;
+// Where the title screen waits for its key, 54 s into the show.
+constexpr std::int64_t kTitleScreenRetrace = 3795;
 
 using namespace window_test;
 
@@ -101,6 +103,26 @@ protected:
                                          "SDL_DISKAUDIOFILE=" + MusicPath()};
         changes.insert(changes.end(), environment.begin(), environment.end());
         zavro_.emplace(arguments, changes, OutputPath());
+    }
+
+    // The environment that runs the show unpaced up to `retrace`, when there is one.
+    static std::vector<std::string> UnpacedUntil(std::optional<std::int64_t> retrace) {
+        if (!retrace) return {};
+        return {"ZAVRO_TEST_UNPACED_UNTIL=" + std::to_string(*retrace)};
+    }
+
+    // Whether the window shows anything but black within a while: the show's first picture
+    // handed over.
+    bool AwaitPicture(Window window) {
+        return PollFor<bool>(30s,
+                             [&]() -> std::optional<bool> {
+                                 const auto shot = connection_->Photograph(window);
+                                 const auto lit = [](const Rgb& pixel) { return pixel.r + pixel.g + pixel.b > 0; };
+                                 if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), lit))
+                                     return std::nullopt;
+                                 return true;
+                             })
+            .has_value();
     }
 
     std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
@@ -229,6 +251,8 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
         const char* name;
         // Brings the show to the moment; returns an explanation when it cannot.
         std::function<std::optional<std::string>(Window)> reach;
+        // The retrace the show runs unpaced up to, so that the test need not wait for it.
+        std::optional<std::int64_t> unpacedUntil = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"warning screen",
@@ -236,12 +260,14 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
              std::this_thread::sleep_for(1s);
              return std::nullopt;
          }},
-        // The title screen comes 3795 retraces (54 s) in and waits there for its key.
+        // The title screen comes 3795 retraces (54 s) in and waits there for its key; its
+        // picture is the first the window shows.
         {"title screen",
-         [](Window) -> std::optional<std::string> {
-             std::this_thread::sleep_for(57s);
+         [this](Window window) -> std::optional<std::string> {
+             if (!AwaitPicture(window)) return "no title screen; the program said: " + ReadWholeFile(OutputPath());
              return std::nullopt;
-         }},
+         },
+         kTitleScreenRetrace},
         // The key waits for the title screen in the key buffer and chooses the first sound
         // device, whose music then goes to the file.
         {"music playing",
@@ -254,7 +280,8 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
              });
              if (!playing) return "the music did not start; the program said: " + ReadWholeFile(OutputPath());
              return std::nullopt;
-         }},
+         },
+         kTitleScreenRetrace},
     };
     for (const Case& lossCase : cases) {
         SCOPED_TRACE(lossCase.name);
@@ -262,7 +289,7 @@ TEST_F(WindowSmokeTest, LosingTheDisplayEndsWith1AndOneLine) {
             display_.emplace(*FindInPath("Xvfb"), scratch_.Path() + "/xvfb.log");
             connection_.emplace(display_->Name());
         }
-        StartZavro(display_->Name());
+        StartZavro(display_->Name(), {}, "disk", UnpacedUntil(lossCase.unpacedUntil));
         const Window window = AwaitWindow();
         if (const auto failure = lossCase.reach(window)) {
             ADD_FAILURE() << *failure;
@@ -320,10 +347,15 @@ TEST_F(WindowSmokeTest, LosingTheDisplayDuringARecordingCompletesItsFile) {
     ASSERT_EQ(files.size(), 1u) << output;
     const std::filesystem::path& video = files.front();
     EXPECT_EQ(video.extension(), ".mp4") << video;
-    EXPECT_NE(output.find("zavro: recording saved to " + video.string() + " ("), std::string::npos) << output;
+    const std::string saved = "zavro: recording saved to " + video.string() + " (";
+    const std::size_t at = output.find(saved);
+    ASSERT_NE(at, std::string::npos) << output;
+    // However far the encoder got on a busy machine, the line says how long the file is, in
+    // tenths of a second.
+    const double seconds = std::stod(output.substr(at + saved.size()));
     const testing::VideoFacts facts = testing::ReadVideoFacts(video.string());
     EXPECT_EQ(facts.video.codec, "h264");
-    EXPECT_GT(facts.video.packets, 23);
+    EXPECT_NEAR(facts.video.end, seconds, 0.05 + 1.0 / 70) << output;
     EXPECT_TRUE(facts.hasSound);
 }
 
@@ -536,9 +568,9 @@ TEST_F(WindowSmokeTest, TheWindowAnswersWhileALargeScreenshotIsSaved) {
 
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
 // to silence with one line saying so, and the show plays on past the title screen, which
-// comes 54 s in.
+// comes 54 s in, reached unpaced.
 TEST_F(WindowSmokeTest, WithoutASoundCardTheShowPlaysOnSilently) {
-    StartZavro(display_->Name(), {"--sound", "1"}, "nonexistent");
+    StartZavro(display_->Name(), {"--sound", "1"}, "nonexistent", UnpacedUntil(kTitleScreenRetrace));
     const Window window = AwaitWindow();
     const auto said = PollFor<std::string>(120s, [this]() -> std::optional<std::string> {
         const std::string output = ReadWholeFile(OutputPath());
@@ -573,6 +605,17 @@ TEST_F(WindowSmokeTest, WithoutADisplaySaysSoInOneLineAndEndsWith1) {
     const std::string output = ReadWholeFile(OutputPath());
     EXPECT_TRUE(output.starts_with("zavro: cannot open a window: no display found")) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+// The tests' hook refuses a value it cannot take before any window opens.
+TEST_F(WindowSmokeTest, AWrongUnpacedStartIsRefusedWith2AndOneLine) {
+    StartZavro(display_->Name(), {}, "disk", {"ZAVRO_TEST_UNPACED_UNTIL=soon"});
+    const auto status = zavro_->WaitForEnd(30s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
+    EXPECT_EQ(ReadWholeFile(OutputPath()),
+              "zavro: ZAVRO_TEST_UNPACED_UNTIL must be a retrace, a whole number from 0, not 'soon'\n");
 }
 
 // The stripes picture: rows alternate red and blue in the left half, columns alternate green

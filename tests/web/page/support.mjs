@@ -2,6 +2,7 @@
 // fresh headless Chromium that visits it.
 
 import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -9,10 +10,14 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
 const root = new URL('../../..', import.meta.url).pathname;
+export const site = process.env.ZAVRO_WEB_SITE ?? join(root, 'build', 'web', 'bin');
+// The page is built apart from the tests, by scripts/build-web (scripts/test runs it first).
+if (!existsSync(join(site, 'zavro-web.wasm'))) {
+  throw new Error(`no web build in ${site}: run scripts/build-web first`);
+}
+
 const require = createRequire(join(root, 'web', 'page', 'package.json'));
 const puppeteer = require('puppeteer-core');
-
-export const site = process.env.ZAVRO_WEB_SITE ?? join(root, 'build', 'web', 'bin');
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',

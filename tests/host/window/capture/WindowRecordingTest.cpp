@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -210,6 +213,47 @@ TEST_F(WindowRecordingTest, AnEncoderErrorEndsTheRecordingAndTheWindowHearsOfIt)
     EXPECT_TRUE(started.starts_with("zavro: recording to /proc/zavro-")) << messages.str();
     EXPECT_TRUE(stopped.starts_with("zavro: recording stopped: ")) << messages.str();
     EXPECT_TRUE(lines.peek() == std::char_traits<char>::eof()) << messages.str();
+}
+
+// An encoder on a machine too busy for it to catch up before the end: it completes its file
+// only when hurried, with what it has.
+class EncoderThatNeverCatchesUp final : public VideoRecording {
+public:
+    EncoderThatNeverCatchesUp(fs::path path, std::ostream& messages) : path_(std::move(path)), messages_(messages) {
+        std::ofstream(path_) << "what is encoded";
+    }
+    const fs::path& Path() const override { return path_; }
+    bool AddFrame(std::int64_t, const FrameSource&) override { return !ended_; }
+    bool AddSound(const AudioFormat&, std::int64_t, std::span<const std::int16_t>) override { return !ended_; }
+    void End(std::int64_t) override { ended_ = true; }
+    void Hurry() override {
+        messages_ << "zavro: recording saved to " + path_.string() + " (0.5 s)\n";
+        stopped_ = true;
+    }
+    bool Stopped() const override { return stopped_; }
+
+private:
+    const fs::path path_;
+    std::ostream& messages_;
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> stopped_{false};
+};
+
+// The display's loss gives the files a short while: an encoder behind then completes its file
+// with what it has rather than losing it.
+TEST_F(WindowRecordingTest, AnEndThatCannotWaitKeepsWhatASlowEncoderHas) {
+    WindowRecording recording(messages, [](const fs::path& path, std::ostream& said, VideoRecording::Capacity) {
+        return std::make_unique<EncoderThatNeverCatchesUp>(path, said);
+    });
+    recording.Toggle();
+    display.Show(1);
+    recording.AtRetrace(0, display);
+    recording.FinishBy(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    EXPECT_FALSE(recording.Recording());
+    const std::vector<fs::path> videos = Videos();
+    ASSERT_EQ(videos.size(), 1u) << messages.str();
+    EXPECT_EQ(messages.str(), "zavro: recording to " + videos[0].string() + "\nzavro: recording saved to " +
+                                  videos[0].string() + " (0.5 s)\n");
 }
 
 }  // namespace
