@@ -247,7 +247,7 @@ TEST_F(WindowRecordingTest, AnEndThatCannotWaitKeepsWhatASlowEncoderHas) {
     });
     recording.Toggle();
     display.Show(1);
-    recording.AtRetrace(0, display);
+    recording.AtRetrace({0}, display);
     recording.FinishBy(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
     EXPECT_FALSE(recording.Recording());
     const std::vector<fs::path> videos = Videos();
