@@ -46,7 +46,7 @@ std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arg
 
 int Finish(const EarlyEnd& end) {
     std::cout << end.standardOutput << std::flush;
-    std::cerr << end.standardError << std::flush;
+    MessageStream() << end.standardError << std::flush;
     return end.exitCode;
 }
 

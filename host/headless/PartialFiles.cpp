@@ -56,7 +56,7 @@ std::optional<pid_t> PartialFileWriter(const fs::path& path, const fs::path& tar
     const std::string prefix = target.filename().string() + std::string(kMark);
     if (!name.starts_with(prefix) || name.size() < prefix.size() + kSuffixLength + 2) return std::nullopt;
     const std::string_view suffix = std::string_view(name).substr(name.size() - kSuffixLength);
-    if (!std::ranges::all_of(suffix, IsSuffixCharacter) || name[name.size() - kSuffixLength - 1] != '-') {
+    if (!std::all_of(suffix.begin(), suffix.end(), IsSuffixCharacter) || name[name.size() - kSuffixLength - 1] != '-') {
         return std::nullopt;
     }
     const std::string_view digits =
