@@ -3,6 +3,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/messages/ProgramMessages.h"
+
 namespace zavro::cli {
 
 const char* ProjectVersion() { return ZAVRO_VERSION; }
@@ -18,6 +20,12 @@ CLI::Validator FolderName() {
         [](const std::string& text) -> std::string { return text.empty() ? "an empty name names no folder" : ""; }, "");
 }
 
+namespace {
+
+EarlyEnd UsageError(const std::string& what) { return {kUsageExitCode, {}, MessageLine(what + "; try --help")}; }
+
+}  // namespace
+
 std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arguments) {
     // CLI11 takes a list of arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -29,16 +37,16 @@ std::optional<EarlyEnd> Parse(CLI::App& app, const std::vector<std::string>& arg
     } catch (const CLI::CallForVersion& version) {
         return EarlyEnd{0, std::string(version.what()) + "\n", {}};
     } catch (const CLI::ParseError& error) {
-        return EarlyEnd{kUsageExitCode, {}, app.get_name() + ": " + error.what() + "; try --help\n"};
+        return UsageError(error.what());
     } catch (const std::invalid_argument& error) {
         // An option's own check that throws, as the recorder's value parsers do.
-        return EarlyEnd{kUsageExitCode, {}, app.get_name() + ": " + error.what() + "; try --help\n"};
+        return UsageError(error.what());
     }
 }
 
 int Finish(const EarlyEnd& end) {
     std::cout << end.standardOutput << std::flush;
-    std::cerr << end.standardError << std::flush;
+    MessageStream() << end.standardError << std::flush;
     return end.exitCode;
 }
 

@@ -11,6 +11,7 @@
 
 #include "apps/RecordOutputs.h"
 #include "host/headless/DataFileName.h"
+#include "host/headless/OutputFile.h"
 
 namespace zavro {
 namespace {
@@ -27,7 +28,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error) && !error;
 }
 
-// The data file `output` would write over, if any.
+// The data file `output`, its links followed, would write over, if any.
 std::optional<std::string> DataFileAt(const fs::path& output, const PosixDataFolder& data,
                                       const std::vector<std::pair<std::string, fs::path>>& found) {
     std::error_code error;
@@ -54,7 +55,7 @@ void RefuseOutputsOverDataFiles(const RecordOptions& options, const PosixDataFol
         if (auto path = data.Find(name)) found.emplace_back(name, std::move(*path));
     }
     for (const auto& [option, output] : RecordOutputs(options)) {
-        if (const auto name = DataFileAt(output, data, found)) {
+        if (const auto name = DataFileAt(ReplacedFile(output), data, found)) {
             throw std::invalid_argument(option + ": " + output + " is the show's data file " + *name + " in " +
                                         data.Folder().lexically_normal().string() + "; an output never replaces one");
         }

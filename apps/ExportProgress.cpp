@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/messages/ProgramMessages.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -74,7 +75,7 @@ void ExportProgress::Finish(std::int64_t retraces, const std::string& what) {
     std::snprintf(figures, sizeof figures, ": %lld frames, %s of show in %.1f s (%.1fx real time)",
                   static_cast<long long>(retraces), ShowTime(retraces).c_str(), elapsed,
                   elapsed > 0 ? shown / elapsed : 0.0);
-    out_ << what << figures << '\n' << std::flush;
+    Say(out_, what + figures);
 }
 
 }  // namespace zavro

@@ -23,7 +23,8 @@ public:
     // The run has reached `retrace`; cheap enough for every one.
     void Update(std::int64_t retrace);
 
-    // Clears the bar and writes the closing line: `what` and the run's figures.
+    // Clears the bar and says the closing line under the program's name: `what` and the run's
+    // figures.
     void Finish(std::int64_t retraces, const std::string& what);
     // Clears the bar, leaving the line to whoever says why the run ended.
     void Abandon();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/RecordOutputs.h"
+#include "host/headless/OutputFile.h"
 
 namespace zavro {
 namespace {
@@ -20,12 +21,13 @@ bool NeverReplaced(const fs::path& path) {
 }
 
 // The file `path` names, with symbolic links and dots resolved as far as the path exists, as
-// an output follows a link to the file it replaces. Another hard link of a file is a name of
+// an output follows a link to the file it replaces, even one that does not exist yet.
+// Another hard link of a file is a name of
 // its own: the output renamed over it leaves the file under its other names alone. A path
 // that cannot be resolved, such as through a folder we may not read, is compared as
 // spelled; writing it then fails on its own.
 fs::path Resolved(const fs::path& path) {
-    const fs::path absolute = fs::absolute(path);
+    const fs::path absolute = fs::absolute(ReplacedFile(path));
     std::error_code error;
     fs::path resolved = fs::weakly_canonical(absolute, error);
     return error ? absolute.lexically_normal() : resolved;

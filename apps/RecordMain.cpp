@@ -19,17 +19,19 @@
 #include "host/desktop/DataLocation.h"
 #include "host/desktop/PosixDataFolder.h"
 #include "host/desktop/StopSignals.h"
+#include "host/messages/ProgramMessages.h"
 
 int main(int argc, char** argv) {
+    zavro::SetProgramName("zavro-record");
     zavro::RecordOptions options;
-    CLI::App app("", "zavro-record");
+    CLI::App app("", std::string(zavro::ProgramName()));
     zavro::cli::UseConventions(app);
     zavro::AddRecordOptions(app, options);
     if (const auto end = zavro::cli::Parse(app, {argv + 1, argv + argc})) return zavro::cli::Finish(*end);
     try {
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
-        if (!location.notice.empty()) std::cerr << "zavro-record: " << location.notice << '\n';
+        if (!location.notice.empty()) zavro::Say(location.notice);
         zavro::PosixDataFolder data(location.folder);
         if (options.listScenes) {
             zavro::PrintSceneList(std::cout, zavro::RecordedScenes(options, data));
@@ -45,13 +47,13 @@ int main(int argc, char** argv) {
         const bool exporting = !options.videoPath.empty();
         zavro::Recorder recorder(std::move(options), data);
         recorder.StopWhenRequested(interrupted);
-        if (exporting) recorder.ShowProgress(std::cerr, ::isatty(STDERR_FILENO) != 0);
-        return recorder.Run(std::cout, std::cerr);
+        if (exporting) recorder.ShowProgress(zavro::MessageStream(), ::isatty(STDERR_FILENO) != 0);
+        return recorder.Run(std::cout, zavro::MessageStream());
     } catch (const std::invalid_argument& error) {
-        std::cerr << "zavro-record: " << error.what() << "; try --help\n";
+        zavro::Say(std::string(error.what()) + "; try --help");
         return zavro::cli::kUsageExitCode;
     } catch (const std::exception& error) {
-        std::cerr << "zavro-record: " << error.what() << '\n';
+        zavro::Say(error.what());
         return 1;
     }
 }

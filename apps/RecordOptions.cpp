@@ -13,10 +13,13 @@
 #include "host/director/ShowMoment.h"
 #include "host/export/VideoWriter.h"
 #include "host/present/PcKeys.h"
+#include "video/Display.h"
 
 namespace zavro {
 
 static_assert(kLatestRetrace == 6048000, "the help text names the latest retrace");
+static_assert(kMostCompatibleMacroblocks == 14043 && kScreenWidth == 320 && kScreenHeight == 200,
+              "the help text names the compatible video's limits");
 
 namespace {
 
@@ -34,6 +37,27 @@ std::pair<std::int64_t, std::string> ParseRetraceAndFile(const std::string& text
         throw std::invalid_argument(option + " takes N:FILE, not '" + text + "'");
     }
     return {ParseRetraceNumber(text.substr(0, colon), option), text.substr(colon + 1)};
+}
+
+// What a compatible video promises: any player decodes it, which for H.264 means what level
+// 5.1 decoders take at 70 frames a second, and it keeps every pixel of the screen.
+void RefuseIncompatibleSize(int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width % 2 != 0 || height % 2 != 0) {
+        throw std::invalid_argument("--compatible needs an even --size, as 4:2:0 colours cover 2 x 2 pixels");
+    }
+    if (width < kScreenWidth || height < kScreenHeight) {
+        throw std::invalid_argument("--compatible needs a --size of at least " + std::to_string(kScreenWidth) + "x" +
+                                    std::to_string(kScreenHeight) + ", the screen's own, not " + size +
+                                    ", which would lose pixels");
+    }
+    const int macroblocks = (width + 15) / 16 * ((height + 15) / 16);
+    if (macroblocks > kMostCompatibleMacroblocks) {
+        throw std::invalid_argument("--compatible takes at most " + std::to_string(kMostCompatibleMacroblocks) +
+                                    " blocks of 16 x 16 pixels a frame, what H.264 level 5.1 decoders take at 70 "
+                                    "frames a second; " +
+                                    size + " has " + std::to_string(macroblocks));
+    }
 }
 
 }  // namespace
@@ -136,7 +160,9 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
          [&options](const std::string& text) { options.dumps.insert(ParseRetraceAndFile(text, "--dump")); });
     app.add_option("--hashes", options.hashesPath, "write one line 'N HASH' per retrace")->type_name("FILE");
     app.add_option("--trace", options.tracePath, "write the show's events as JSON lines")->type_name("FILE");
-    app.add_option("--wav", options.wavPath, "write the music as 16-bit PCM, aligned to the retraces of the run")
+    app.add_option("--wav", options.wavPath,
+                   "write the music as 16-bit PCM, aligned to the retraces of the run: from the first retrace's "
+                   "start to the start of the one after the last")
         ->type_name("FILE");
     app.add_option("--video", options.videoPath,
                    "write the run as a video with its music, one frame per retrace at 70 frames a second: H.264 "
@@ -152,8 +178,9 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
                  "and editing (browsers do not play FFV1)");
     app.add_flag("--compatible", options.compatible,
                  "write the video for any player and browser: H.264 High in 4:2:0 and AAC, at 1280x800 shown at 4:3 "
-                 "(4 x 4 pixels for each of the graphics screen's; an even --size only), an .mp4 file playable "
-                 "as it loads");
+                 "(4 x 4 pixels for each of the graphics screen's), an .mp4 file playable as it loads; an even "
+                 "--size from 320x200 up to 14043 blocks of 16 x 16 pixels (what H.264 level 5.1 decoders take at "
+                 "70 frames a second: 1600x1200 fits, 2560x1600 does not)");
     app.add_option("--data", options.dataFolder,
                    "read the data files from DIR (by default: the current directory when it holds them, else "
                    "the folder installed with the program)")
@@ -174,9 +201,7 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
         }
         if (options.videoPath.empty()) return;
         const VideoSettings settings = VideoSettingsOf(options);
-        if (settings.compatible && (settings.width % 2 != 0 || settings.height % 2 != 0)) {
-            throw std::invalid_argument("--compatible needs an even --size, as 4:2:0 colours cover 2 x 2 pixels");
-        }
+        if (settings.compatible) RefuseIncompatibleSize(settings.width, settings.height);
         if (auto problem = VideoPathProblem(options.videoPath, settings)) {
             throw std::invalid_argument("--video: " + *problem);
         }

@@ -42,6 +42,10 @@ struct RecordOptions {
     std::optional<std::string> dataFolder;
 };
 
+// The most 16 x 16 blocks a compatible video's frame may have: H.264 level 5.1 decodes
+// 983,040 blocks a second, 14,043 a frame at 70 frames a second.
+inline constexpr int kMostCompatibleMacroblocks = 983040 / 70;
+
 // The video's size when none is asked for: 5 x 6 pixels for each of the graphics screen's.
 inline constexpr std::pair<int, int> kDefaultVideoSize{1600, 1200};
 // The compatible video's: 4 x 4 pixels for each of the graphics screen's. In 4:2:0 one colour

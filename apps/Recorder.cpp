@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
 #include "host/desktop/FramePng.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
 
 namespace zavro {
@@ -26,7 +28,7 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     }
     if (!options_.hashesPath.empty()) hashes_.emplace(options_.hashesPath);
     if (!options_.tracePath.empty()) trace_.emplace(options_.tracePath);
-    if (options_.until) host_.StopAfterRetrace(*options_.until);
+    if (options_.until) host_.StopAfterRetrace(*options_.until, HeadlessHost::LastSound::Rendered);
     // A recording's sound is the unbroken run's to the sample, worth mixing what it leaves out.
     if (options_.from) host_.BeginAt(*options_.from, VirtualAudioSink::Unheard::Mixed);
     if (!options_.videoPath.empty()) {
@@ -82,48 +84,65 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     if (result.exitCode == kInterruptedExitCode && !result.hostStopReason.empty()) {
         // What was not finished is not put in place: the outputs' temporaries go with them.
         if (progress_) progress_->Abandon();
-        errors << "zavro-record: interrupted at retrace " << host_.RetraceCount()
-               << "; the outputs were not finished\n";
+        Say(errors,
+            "interrupted at retrace " + std::to_string(host_.RetraceCount()) + "; the outputs were not finished");
         return kInterruptedExitCode;
     }
     host_.FinishRun();
     if (progress_) progress_->Abandon();
-    for (const std::string& line : host_.ErrorLines()) errors << "zavro: " << line << '\n';
-    if (!result.hostStopReason.empty() && result.exitCode != 0)
-        errors << "zavro-record: " << result.hostStopReason << '\n';
+    for (const std::string& line : host_.ErrorLines()) Say(errors, line);
+    if (!result.hostStopReason.empty() && result.exitCode != 0) Say(errors, result.hostStopReason);
     const std::int64_t lastRetrace = host_.RetraceCount();
     // An output asked for and never written is an error, so a script that checks the status
-    // notices.
+    // notices; the run then puts none of its outputs in place, and what they were to replace
+    // stays as it was.
+    const bool missed = ReportMissedOutputs(lastRetrace, errors);
+    if (!missed) PutOutputsInPlace(lastRetrace);
+    const int status = missed ? 1 : result.exitCode;
+    summary << "retraces: " << lastRetrace << " exit: " << status << '\n';
+    return status;
+}
+
+bool Recorder::ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const {
+    const std::string ended = "the show ended at retrace " + std::to_string(lastRetrace);
     bool missed = false;
     if (lastRetrace < First()) {
-        errors << "zavro-record: the show ended at retrace " << lastRetrace << ", before --from " << First()
-               << ", so nothing was recorded\n";
+        Say(errors, ended + ", before --from " + std::to_string(First()) + ", so nothing was recorded");
         missed = true;
     }
     for (const auto& [option, requests] :
          {std::pair{"--shot", &options_.shots}, std::pair{"--dump", &options_.dumps}}) {
         for (auto request = requests->upper_bound(lastRetrace); request != requests->end(); ++request) {
-            errors << "zavro-record: the show ended at retrace " << lastRetrace << ", so " << option << ' '
-                   << request->first << ':' << request->second << " was not written\n";
+            Say(errors, ended + ", so " + option + ' ' + std::to_string(request->first) + ':' + request->second +
+                            " was not written");
             missed = true;
         }
     }
-    if (wav_) wav_->Finish(lastRetrace, kSilentFormat);
+    return missed;
+}
+
+void Recorder::PutOutputsInPlace(std::int64_t lastRetrace) {
+    // Every output is complete before any of them replaces a file: one that cannot be
+    // completed leaves all of them as they were. The sound goes on to the start of the retrace
+    // after the last, as the video's does: the last frame is shown for a whole retrace.
+    if (wav_) wav_->Complete(lastRetrace + 1, kSilentFormat);
+    for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
+        if (*out) (*out)->Complete();
+    }
+    if (video_) video_->Complete(kSilentFormat);
+    if (wav_) wav_->Commit();
     for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
         if (*out) (*out)->Commit();
     }
-    if (video_) {
-        video_->Finish(kSilentFormat);
-        if (progress_) {
-            std::error_code error;
-            const auto bytes = std::filesystem::file_size(options_.videoPath, error);
-            char size[32] = "";
-            if (!error) std::snprintf(size, sizeof size, " (%.1f MB)", static_cast<double>(bytes) / 1e6);
-            progress_->Finish(video_->Frames(), "zavro-record: " + options_.videoPath + size);
-        }
+    if (!video_) return;
+    video_->Commit();
+    if (progress_) {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(options_.videoPath, error);
+        char size[32] = "";
+        if (!error) std::snprintf(size, sizeof size, " (%.1f MB)", static_cast<double>(bytes) / 1e6);
+        progress_->Finish(video_->Frames(), options_.videoPath + size);
     }
-    summary << "retraces: " << lastRetrace << " exit: " << result.exitCode << '\n';
-    return missed ? 1 : result.exitCode;
 }
 
 }  // namespace zavro

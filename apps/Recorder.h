@@ -31,8 +31,9 @@ public:
     // a terminal, the closing line in any case.
     void ShowProgress(std::ostream& out, bool terminal);
 
-    // Returns the show's exit status, or 1 when a shot or dump asked for was never reached;
-    // writes the closing line to `summary`. Throws std::runtime_error when an output cannot
+    // Returns the show's exit status, or 1 when an output asked for was never reached, which
+    // leaves every output of the run out of place; writes the closing line, with that
+    // status, to `summary`. Throws std::runtime_error when an output cannot
     // be written.
     int Run(std::ostream& summary, std::ostream& errors);
 
@@ -41,6 +42,10 @@ private:
     std::int64_t First() const { return options_.from.value_or(0); }
     void OnFrame(std::int64_t retrace, const Frame& frame);
     void OnTrace(std::int64_t retrace, const TraceEvent& event);
+    // Says which outputs the run never reached, if any, and whether there were some.
+    bool ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const;
+    // Completes the outputs written to the end of the run, and then puts them in place.
+    void PutOutputsInPlace(std::int64_t lastRetrace);
 
     RecordOptions options_;
     HeadlessHost host_;

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <variant>
 
@@ -20,6 +21,7 @@
 #include "host/director/DataInMemory.h"
 #include "host/director/SceneList.h"
 #include "host/director/ShowTimeline.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/TextScreenText.h"
 #include "host/present/TimeOfDay.h"
 #include "host/window/WindowHost.h"
@@ -31,13 +33,15 @@ namespace {
 void ReportFirstFrame(std::chrono::steady_clock::time_point mainBegan,
                       const std::optional<std::chrono::steady_clock::time_point>& shownAt) {
     if (!shownAt) {
-        std::cerr << "zavro: no frame was shown\n";
+        zavro::Say("no frame was shown");
         return;
     }
     const auto sinceMain = std::chrono::duration<double, std::milli>(*shownAt - mainBegan).count();
     const auto clock = std::chrono::duration<double>(shownAt->time_since_epoch()).count();
-    std::cerr << std::fixed << std::setprecision(1) << "zavro: first frame shown " << sinceMain
-              << " ms after the program's main began (monotonic clock " << std::setprecision(6) << clock << " s)\n";
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << "first frame shown " << sinceMain
+         << " ms after the program's main began (monotonic clock " << std::setprecision(6) << clock << " s)";
+    zavro::Say(line.str());
 }
 
 void RunShow(zavro::Host& host) { zavro::RunProgram(host); }
@@ -56,6 +60,7 @@ void PrepareDirectorCut(zavro::DirectorCut& cut, const std::optional<zavro::Show
 
 int main(int argc, char** argv) {
     const auto mainBegan = std::chrono::steady_clock::now();
+    zavro::SetProgramName("zavro");
     const auto commandLine = zavro::ParseZavroCommandLine({argv + 1, argv + argc});
     if (const auto* end = std::get_if<zavro::cli::EarlyEnd>(&commandLine)) return zavro::cli::Finish(*end);
     zavro::ZavroOptions options = std::get<zavro::ZavroOptions>(commandLine);
@@ -67,10 +72,10 @@ int main(int argc, char** argv) {
     }
     options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
     try {
-        if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, std::cerr);
+        if (options.showNfo) return zavro::PrintNfo(options.dataFolder, std::cout, zavro::MessageStream());
         const zavro::DataLocationChoice location =
             zavro::ChooseDataFolder(options.dataFolder, std::filesystem::current_path(), zavro::InstalledDataFolders());
-        if (!location.notice.empty()) std::cerr << "zavro: " << location.notice << '\n';
+        if (!location.notice.empty()) zavro::Say(location.notice);
         zavro::PosixDataFolder folder(location.folder);
         // The director's cut replays the show for every seek, from data held in memory.
         std::optional<zavro::DataInMemory> inMemory;
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
         int exitCode = 0;
         {
             zavro::WindowHost host(data, options.window);
-            if (options.verbose) host.ReportSoundTo(&std::cerr);
+            if (options.verbose) host.ReportSoundTo(&zavro::MessageStream());
             exitCode = host.Run([&showEndedByItself](zavro::Host& showHost) {
                 const zavro::ProgramResult result = zavro::RunProgram(showHost);
                 showEndedByItself = result.hostStopReason.empty();
@@ -100,17 +105,17 @@ int main(int argc, char** argv) {
         if (finalDisplay && finalDisplay->screen != zavro::Screen::Graphics) {
             std::cout << zavro::TextScreenText(*finalDisplay) << std::flush;
             if (!std::cout) {
-                std::cerr << "zavro: cannot write the closing text to standard output\n";
+                zavro::Say("cannot write the closing text to standard output");
                 return 1;
             }
         }
         return exitCode;
     } catch (const std::invalid_argument& error) {
         // A --data folder that does not exist is a wrong command line.
-        std::cerr << "zavro: " << error.what() << "; try --help\n";
+        zavro::Say(std::string(error.what()) + "; try --help");
         return zavro::cli::kUsageExitCode;
     } catch (const std::exception& error) {
-        std::cerr << "zavro: " << error.what() << '\n';
+        zavro::Say(error.what());
         return 1;
     }
 }

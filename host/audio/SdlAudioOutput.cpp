@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "host/messages/ProgramMessages.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -171,9 +172,9 @@ void SdlAudioOutput::ReportOpened() const {
     const auto retraceFrames = static_cast<double>(RetraceRender::FramesDueBy(1, rate));
     const double latency = StartDepthFrames(rate) - (retraceFrames + buffer) / 2.0 + buffer;
     char line[160];
-    std::snprintf(line, sizeof line, "zavro: sound: %d Hz, device buffer %d frames, output latency about %.1f ms\n",
-                  rate, buffer, Milliseconds(latency, rate));
-    *report_ << line << std::flush;
+    std::snprintf(line, sizeof line, "sound: %d Hz, device buffer %d frames, output latency about %.1f ms", rate,
+                  buffer, Milliseconds(latency, rate));
+    Say(*report_, line);
 }
 
 void SdlAudioOutput::ReportClosed() const {
@@ -183,15 +184,15 @@ void SdlAudioOutput::ReportClosed() const {
     char line[400];
     std::snprintf(
         line, sizeof line,
-        "zavro: sound: kept within %.2f ms of the show's clock (settled latency %.1f ms); "
+        "sound: kept within %.2f ms of the show's clock (settled latency %.1f ms); "
         "%lld frames dropped, %lld repeated; %lld shortfalls, %.1f ms missing; "
-        "%lld times behind, %.1f ms skipped\n",
+        "%lld times behind, %.1f ms skipped",
         Milliseconds(static_cast<double>(summary.largestOffsetFrames), rate),
         Milliseconds(static_cast<double>(summary.settledDepthFrames + BufferFrames(rate)), rate),
         static_cast<long long>(summary.droppedFrames), static_cast<long long>(summary.repeatedFrames),
         static_cast<long long>(summary.shortfalls), Milliseconds(static_cast<double>(summary.missingFrames), rate),
         static_cast<long long>(summary.catchUps), Milliseconds(static_cast<double>(summary.skippedFrames), rate));
-    *report_ << line << std::flush;
+    Say(*report_, line);
 }
 
 void SdlAudioOutput::Pull(void* user, Uint8* stream, int length) {

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <string>
+
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 namespace {
@@ -26,8 +27,7 @@ void WindowAudio::UseSilentOutput() {
     if (silentChosen_) return;
     silentChosen_ = true;
     const std::string reason = SDL_GetError();
-    std::cerr << "zavro: no audio output available" << (reason.empty() ? "" : " (" + reason + ")")
-              << "; playing without sound" << std::endl;
+    Say("no audio output available" + (reason.empty() ? "" : " (" + reason + ")") + "; playing without sound");
 }
 
 bool WindowAudio::Probe(const AudioFormat& format) {

@@ -9,6 +9,7 @@
 
 #include "host/desktop/DataLocation.h"
 #include "host/desktop/PosixDataFolder.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/Cp437.h"
 
 namespace zavro {
@@ -71,8 +72,8 @@ int PrintNfo(const std::optional<std::filesystem::path>& requested, std::ostream
         if (!out) throw std::runtime_error("cannot write " + std::string(kNfoFileName) + " to standard output");
     } catch (const std::runtime_error& error) {
         // Why no folder was found says more than the missing file alone.
-        if (!notice.empty()) err << "zavro: " << notice << '\n';
-        err << "zavro: " << error.what() << '\n';
+        if (!notice.empty()) Say(err, notice);
+        Say(err, error.what());
         return 1;
     }
     return 0;

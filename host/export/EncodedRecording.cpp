@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/desktop/StopSignals.h"
+#include "host/messages/ProgramMessages.h"
 #include "port/Host.h"
 
 namespace zavro {
@@ -220,6 +221,6 @@ void EncodedRecording::SayOnceWhenBehind() {
     Say("the recording falls behind the show; it leaves out what does not fit");
 }
 
-void EncodedRecording::Say(const std::string& line) { messages_ << ("zavro: " + line + "\n") << std::flush; }
+void EncodedRecording::Say(const std::string& line) { zavro::Say(messages_, line); }
 
 }  // namespace zavro

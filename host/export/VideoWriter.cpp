@@ -310,6 +310,13 @@ void VideoWriter::AddSound(const AudioFormat& format, std::int64_t firstFrame, s
 }
 
 void VideoWriter::Finish(const AudioFormat& fallback) {
+    Complete(fallback);
+    Commit();
+}
+
+void VideoWriter::Commit() { file_.Commit(); }
+
+void VideoWriter::Complete(const AudioFormat& fallback) {
     if (!sound_) StartSound(fallback, RetraceRender::FramesDueBy(frames_, fallback.rate));
     ffmpeg::Check(avcodec_send_frame(video_.get(), nullptr), "cannot encode the video");
     DrainVideo();
@@ -318,7 +325,7 @@ void VideoWriter::Finish(const AudioFormat& fallback) {
     ffmpeg::Check(av_write_trailer(container_.get()), "cannot write " + path_);
     avio_flush(container_->pb);
     if (container_->pb->error < 0) ffmpeg::Check(container_->pb->error, "cannot write " + path_);
-    file_.Commit();
+    file_.Complete();
 }
 
 }  // namespace zavro

@@ -61,6 +61,10 @@ public:
     // Ends the video after its last frame, with sound to the same length (silence at
     // `fallback` when the run rendered none), and puts the file in place.
     void Finish(const AudioFormat& fallback);
+    // Finish in two steps, for a file put in place only once every output of a run is
+    // complete: Complete ends the file, Commit puts it in place.
+    void Complete(const AudioFormat& fallback);
+    void Commit();
 
     // Frames so far, and how many of them were pictures of their own rather than repeats.
     std::int64_t Frames() const { return frames_; }

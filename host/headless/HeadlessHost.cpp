@@ -57,6 +57,8 @@ void HeadlessHost::PublishFrame() {
     if (publishedRetrace_ == retrace_) return;
     HandOverFrame();
     if (lastRetrace_ && retrace_ >= *lastRetrace_) {
+        // As an unbroken run renders it right after this frame.
+        if (lastSound_ == LastSound::Rendered) audio_.AdvanceTo(retrace_ + 1);
         throw HostStop{0, "stopped after retrace " + std::to_string(retrace_)};
     }
 }

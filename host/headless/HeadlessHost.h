@@ -47,7 +47,13 @@ public:
     void BeginAt(std::int64_t retrace, VirtualAudioSink::Unheard unheard);
     // The run stops, with exit status 0, right after the frame of this retrace, waiting for a
     // key or not. Without it, a show that waits for a key when none is left stops, with status 3.
-    void StopAfterRetrace(std::int64_t retrace) { lastRetrace_ = retrace; }
+    // The sound of that last retrace, up to the next one's start, is rendered when asked for,
+    // as a recording that ends with the retrace's frame needs it.
+    enum class LastSound { Unrendered, Rendered };
+    void StopAfterRetrace(std::int64_t retrace, LastSound sound = LastSound::Unrendered) {
+        lastRetrace_ = retrace;
+        lastSound_ = sound;
+    }
     // The run stops, with exit status 130, at the next retrace after `request` turns true
     // (set from another thread, such as a signal's).
     void StopWhenRequested(const std::atomic<bool>& request) { stopRequest_ = &request; }
@@ -99,6 +105,7 @@ private:
     std::int64_t firstRetrace_ = 0;
     std::int64_t publishedRetrace_ = -1;
     std::optional<std::int64_t> lastRetrace_;
+    LastSound lastSound_ = LastSound::Unrendered;
     std::int32_t startTime_ = 0;
     FrameObserver frameObserver_;
     TraceObserver traceObserver_;

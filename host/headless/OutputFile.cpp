@@ -8,9 +8,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "host/headless/PartialFiles.h"
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 namespace {
@@ -24,18 +26,8 @@ std::string LastReason() { return errno != 0 ? std::strerror(errno) : "the write
     throw std::runtime_error("cannot write " + target.string() + ": " + reason);
 }
 
-// Where the bytes finally go: the file a symbolic link points to, when there is one.
-fs::path Resolve(const fs::path& target) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
-    fs::path resolved = fs::canonical(target, error);
-    return error ? target : resolved;
-}
-
-constexpr std::string_view kTemporaryMark = ".part-";
-
-// A new empty file beside `target`, named after it with ".part-" and a random suffix, so a
-// file left behind by a killed run never looks like the finished one. It is created
+// A new empty file beside `target`, named as a temporary of this process (see PartialFiles),
+// so a file left behind by a killed run never looks like the finished one. It is created
 // exclusively, so no other file is ever taken for it.
 fs::path CreateTemporary(const fs::path& shown, const fs::path& target) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -43,9 +35,9 @@ fs::path CreateTemporary(const fs::path& shown, const fs::path& target) {
     std::mt19937 random(seed());
     std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = target;
-        candidate += kTemporaryMark;
-        for (int i = 0; i < 8; ++i) candidate += kDigits[digit(random)];
+        std::string suffix;
+        for (int i = 0; i < 8; ++i) suffix += kDigits[digit(random)];
+        const fs::path candidate = PartialFileName(target, ::getpid(), suffix);
         // 0666 lets the umask decide, as for any file the program creates.
         const int file = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file >= 0) {
@@ -65,7 +57,7 @@ struct Destination {
 };
 
 Destination CheckedDestination(const fs::path& target) {
-    const fs::path resolved = Resolve(target);
+    const fs::path resolved = ReplacedFile(target);
     std::error_code error;
     const fs::file_status status = fs::status(resolved, error);
     if (fs::is_directory(status)) Fail(target, "it is a folder");
@@ -76,18 +68,35 @@ Destination CheckedDestination(const fs::path& target) {
     return {resolved, false};
 }
 
+// Says, under the target's name as given, how many temporaries of killed runs went.
+void RemoveStaleTemporaries(const fs::path& shown, const fs::path& target) {
+    const int removed = RemoveStalePartialFiles(target);
+    if (removed == 0) return;
+    Say("removed " + std::to_string(removed) + (removed == 1 ? " stale partial file of " : " stale partial files of ") +
+        shown.string() + " left by runs that were killed");
+}
+
 }  // namespace
 
-void RemoveUnfinished(const fs::path& target) {
-    const fs::path resolved = Resolve(target);
-    const std::string prefix = resolved.filename().string() + std::string(kTemporaryMark);
-    const fs::path folder = resolved.has_parent_path() ? resolved.parent_path() : fs::path(".");
-    std::vector<fs::path> unfinished;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with(prefix)) unfinished.push_back(entry.path());
+fs::path ReplacedFile(const fs::path& target) {
+    // As the system follows links when it opens a file, and no further: a loop stays as it
+    // is and fails when written.
+    constexpr int kMostLinks = 40;
+    fs::path path = target;
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    for (const fs::path& path : unfinished) fs::remove(path);
+    if (path == target) return target;
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path : resolved;
 }
+
+void RemoveUnfinished(const fs::path& target) { RemovePartialFilesOf(ReplacedFile(target), ::getpid()); }
 
 void CheckOutputFile(const fs::path& target) {
     const Destination destination = CheckedDestination(target);
@@ -111,6 +120,7 @@ OutputFile::OutputFile(const fs::path& target) : target_(target) {
         written_ = destination.resolved;
         return;
     }
+    RemoveStaleTemporaries(target, destination.resolved);
     temporary_ = CreateTemporary(target, destination.resolved);
     destination_ = destination.resolved;
     written_ = temporary_;
@@ -136,12 +146,18 @@ void OutputFile::CheckWrites() const {
     if (!out_) Fail(target_, LastReason());
 }
 
-void OutputFile::Commit() {
+void OutputFile::Complete() {
+    if (completed_) return;
     errno = 0;
     out_.flush();
     CheckWrites();
     out_.close();
     if (out_.fail()) Fail(target_, LastReason());
+    completed_ = true;
+}
+
+void OutputFile::Commit() {
+    Complete();
     if (!temporary_.empty()) {
         std::error_code error;
         fs::rename(temporary_, destination_, error);

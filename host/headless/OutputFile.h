@@ -7,8 +7,11 @@
 //
 // A target that already exists and is not a regular file, such as /dev/null, /dev/stdout or
 // a FIFO, is written in place: renaming over it would replace the device, not feed it. A
-// symbolic link to an existing file is followed, so the file it points to is the one
-// replaced.
+// symbolic link is followed, so the file it points to is the one replaced, or created when
+// it does not exist yet; the link stays a link.
+//
+// Temporaries left by runs that were killed are removed when the next file of their target is
+// begun, with a line saying so (see PartialFiles).
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +19,14 @@
 
 namespace zavro {
 
-// Removes the temporaries of files being written to `target`, for a process that ends before
-// its writers could complete or give them up. Throws std::filesystem::filesystem_error when
-// one cannot be removed.
+// Removes this process's temporaries of files being written to `target`, for a process that
+// ends before its writers could complete or give them up. Throws
+// std::filesystem::filesystem_error when one cannot be removed.
 void RemoveUnfinished(const std::filesystem::path& target);
+
+// The file an output to `target` replaces: `target` itself, or the file its symbolic links
+// lead to, whether that exists yet or not.
+std::filesystem::path ReplacedFile(const std::filesystem::path& target);
 
 class OutputFile {
 public:
@@ -38,8 +45,14 @@ public:
     // Throws std::runtime_error, with the reason, when a write has failed so far.
     void CheckWrites() const;
 
-    // Flushes, closes and renames the file into place; throws std::runtime_error with the
-    // reason on failure, and the temporary is removed with the object.
+    // Flushes and closes the file without putting it in place, so that several outputs can all
+    // be complete before any of them replaces a file; throws std::runtime_error with the
+    // reason on failure. Nothing is written after it.
+    void Complete();
+
+    // Completes the file if it is not yet, and renames it into place; throws
+    // std::runtime_error with the reason on failure, and the temporary is removed with the
+    // object.
     void Commit();
 
 private:
@@ -48,6 +61,7 @@ private:
     std::filesystem::path temporary_;    // empty when the target is written in place
     std::filesystem::path written_;
     std::ofstream out_;
+    bool completed_ = false;
     bool committed_ = false;
 };
 

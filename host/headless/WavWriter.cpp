@@ -111,13 +111,20 @@ void WavWriter::Write(const AudioFormat& format, std::int64_t firstFrame, std::s
 }
 
 void WavWriter::Finish(std::int64_t retraces, const AudioFormat& fallback) {
+    Complete(retraces, fallback);
+    Commit();
+}
+
+void WavWriter::Commit() { file_.Commit(); }
+
+void WavWriter::Complete(std::int64_t retraces, const AudioFormat& fallback) {
     if (!format_) TakeFormat(fallback);
     const std::int64_t total = RetraceRender::FramesDueBy(retraces, format_->rate) - firstFrame_;
     if (total > frames_) WriteSilence(total - frames_);
     std::ostream& out = file_.Stream();
     out.seekp(0);
     WriteHeader(static_cast<std::uint32_t>(frames_ * BytesPerFrame(*format_)));
-    file_.Commit();
+    file_.Complete();
 }
 
 }  // namespace zavro

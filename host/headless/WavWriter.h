@@ -32,6 +32,10 @@ public:
     // header and puts it in place. A run that rendered no sound at all gives silence in
     // `fallback`.
     void Finish(std::int64_t retraces, const AudioFormat& fallback);
+    // Finish in two steps, for a file put in place only once every output of a run is
+    // complete: Complete pads and ends the file, Commit puts it in place.
+    void Complete(std::int64_t retraces, const AudioFormat& fallback);
+    void Commit();
 
     // The most frames of `format` one file holds: its sizes are 32-bit, so header and data
     // together stay within 4 GiB.

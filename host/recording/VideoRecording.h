@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <span>
+#include <string_view>
 
 #include "port/AudioOutput.h"
 #include "port/FrameSource.h"
@@ -72,8 +73,10 @@ using StartVideoRecording = std::function<std::unique_ptr<VideoRecording>(
     const std::filesystem::path& path, std::ostream& messages, VideoRecording::Capacity capacity)>;
 
 // The recording module's one entry point, `zavro_start_video_recording`, which the window
-// looks up once it has loaded the module (host/window/RecordingModule.h).
-using RecordingModuleEntry = void(const std::filesystem::path& path, std::ostream& messages,
-                                  const VideoRecording::Capacity& capacity, std::unique_ptr<VideoRecording>& recording);
+// looks up once it has loaded the module (host/window/RecordingModule.h). The module keeps
+// its own copy of what it links, so it is told the name the program speaks under.
+using RecordingModuleEntry = void(std::string_view programName, const std::filesystem::path& path,
+                                  std::ostream& messages, const VideoRecording::Capacity& capacity,
+                                  std::unique_ptr<VideoRecording>& recording);
 
 }  // namespace zavro

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "host/audio/SdlAudioOutput.h"
 #include "host/audio/WindowAudio.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/TimeOfDay.h"
 #include "host/window/WindowLoop.h"
 #include "host/window/capture/RecordingModule.h"
@@ -89,8 +89,8 @@ struct WindowHost::Impl {
     // Completes its files while the window is still open: with the window destroyed and SDL
     // still up for as long as that takes, the program was seen to end on an X error naming
     // the destroyed window (BadWindow in a SendEvent), before the files were complete.
-    WindowRecording recording{std::cerr, RecordingFromModule()};
-    WindowScreenshots screenshots{std::cerr};
+    WindowRecording recording{MessageStream(), RecordingFromModule()};
+    WindowScreenshots screenshots{MessageStream()};
     // A lost display ends the program from within Xlib; the files being written need no
     // display, and are completed first as far as a short wait allows.
     DisplayLoss::FinishFirst filesOnDisplayLoss{displayLoss, [this](DisplayLoss::Clock::time_point deadline) {
@@ -214,7 +214,7 @@ DataFolder& WindowHost::Data() { return impl_->data; }
 void WindowHost::ReportErrorLine(std::string_view line) {
     impl_->pacer.ThrowIfStopping();
     // The window closes at the end, taking the report with it; the terminal keeps it.
-    std::cerr << "zavro: " << line << std::endl;
+    Say(line);
 }
 
 }  // namespace zavro

@@ -271,11 +271,11 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys 0@9223372036854775807", 2, "", "6048000"},
         {"--until 6048001", 2, "", "6048000"},
         // A picture or dump asked for and never written fails the run, whatever the show did.
-        {"--keys 0 --until 100 --shot 200:late.png", 1, "retraces: 100 exit: 0\n",
+        {"--keys 0 --until 100 --shot 200:late.png", 1, "retraces: 100 exit: 1\n",
          "--shot 200:late.png was not written"},
-        {"--keys 0 --until 100 --dump 101:late.zvd", 1, "retraces: 100 exit: 0\n",
+        {"--keys 0 --until 100 --dump 101:late.zvd", 1, "retraces: 100 exit: 1\n",
          "--dump 101:late.zvd was not written"},
-        {"--keys x --shot 4000:late.png", 1, "retraces: 3795 exit: 3\n", "was not written"},
+        {"--keys x --shot 4000:late.png", 1, "retraces: 3795 exit: 1\n", "was not written"},
         // --from and --until take a retrace, a time or a scene's name, found with the run's keys.
         {"--keys 1 --until 1:25.23", 0, "retraces: 5966 exit: 0\n", ""},
         {"--keys 1 --until Chomper", 0, "retraces: 7660 exit: 0\n", ""},
@@ -286,7 +286,7 @@ TEST_F(RecorderTest, HowARunEnds) {
         {"--keys 0 --from 100 --until 50", 2, "", "--from 100 is after --until 50"},
         {"--keys 0 --from 100 --until 200 --shot 50:early.png", 2, "", "--shot 50 is before --from 100"},
         {"--keys 0 --scenes --hashes scenes.txt", 2, "", "--scenes records nothing"},
-        {"--keys x --from 5000 --hashes late.txt", 1, "retraces: 3795 exit: 3\n",
+        {"--keys x --from 5000 --hashes late.txt", 1, "retraces: 3795 exit: 1\n",
          "the show ended at retrace 3795, before --from 5000, so nothing was recorded"},
     };
     for (const Case& c : cases) {
@@ -300,6 +300,10 @@ TEST_F(RecorderTest, HowARunEnds) {
         }
         if (c.status == 0) {
             EXPECT_EQ(run.err, "") << c.arguments;
+        }
+        // The recorder speaks under its own name, the show's lines included.
+        for (const std::string& line : Lines(run.err)) {
+            EXPECT_TRUE(line.starts_with("zavro-record: ")) << c.arguments << "\n" << line;
         }
     }
 }
@@ -329,12 +333,61 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
     return contents;
 }
 
+// A run that fails for the recorder's own reasons puts none of its outputs in place: the
+// files that were there stay as they were, and no video is said to be saved.
+TEST_F(RecorderTest, ARunThatRecordsNothingLeavesTheFilesThatWereThere) {
+    const std::string outputs = " --wav keep.wav --hashes keep.txt --trace keep.jsonl --video keep.mp4";
+    struct Case {
+        std::string arguments;
+        std::string error;  // a piece of what standard error says
+    };
+    const Case cases[] = {
+        {"--keys 0 --from 19995", "the show ended at retrace 19990, before --from 19995, so nothing was recorded"},
+        {"--keys 0 --until 100 --shot 200:late.png", "--shot 200:late.png was not written"},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4"}) std::ofstream(In(name)) << "old";
+        const Outcome run = Record(c.arguments + outputs);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.err.find("keep.mp4 ("), std::string::npos) << c.arguments << "\n" << run.err;
+        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4"}) {
+            EXPECT_EQ(Slurp(In(name)), "old") << c.arguments << ": " << name;
+        }
+        for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+            EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+        }
+    }
+}
+
+// The WAV file of a range holds the sound of every retrace in it, up to the start of the one
+// after its last, as its video does: the files of adjacent ranges joined are the unbroken
+// run's sound, to the sample.
+TEST_F(RecorderTest, TheWavFilesOfAdjacentRangesJoinIntoTheUnbrokenRun) {
+    ASSERT_EQ(Record("--keys 1 --from 7000 --until 7139 --wav whole.wav").status, 0);
+    ASSERT_EQ(Record("--keys 1 --from 7000 --until 7069 --wav first.wav").status, 0);
+    ASSERT_EQ(Record("--keys 1 --from 7070 --until 7070 --wav second.wav").status, 0);
+    ASSERT_EQ(Record("--keys 1 --from 7071 --until 7139 --wav third.wav").status, 0);
+    const WavSound whole = ReadWav(In("whole.wav"));
+    ASSERT_EQ(whole.rate, 44100);
+    const std::size_t bytesPerFrame = 2u * static_cast<std::size_t>(whole.channels);
+    EXPECT_EQ(ReadWav(In("first.wav")).samples.size(), 44100u * bytesPerFrame);
+    EXPECT_EQ(ReadWav(In("second.wav")).samples.size(), 630u * bytesPerFrame);
+    const std::string joined =
+        ReadWav(In("first.wav")).samples + ReadWav(In("second.wav")).samples + ReadWav(In("third.wav")).samples;
+    EXPECT_EQ(joined.size(), whole.samples.size());
+    EXPECT_TRUE(joined == whole.samples);
+    // Music plays there: the samples compared are not silence.
+    EXPECT_NE(whole.samples.find_first_not_of('\0'), std::string::npos);
+}
+
 // An output over one of the show's data files would destroy what the run reads: it is
 // refused before the run, as a wrong command line, and nothing in the folder changes.
 TEST_F(RecorderTest, NoOutputMayBeADataFile) {
     std::filesystem::create_directory(In("elsewhere"));
     std::filesystem::create_symlink("ZAVRO.010", In("link"));
     std::filesystem::remove(In("ZAVRO.017"));  // a palette the show would create empty
+    std::filesystem::create_symlink("zavro.017", In("dangling"));
     struct Case {
         std::string arguments;
         std::string file;  // the data file named in the message
@@ -348,6 +401,7 @@ TEST_F(RecorderTest, NoOutputMayBeADataFile) {
         {"--hashes ZAVRO.017", "ZAVRO.017"},
         {"--hashes ok.txt --dump 5:Zavro.017", "ZAVRO.017"},
         {"--hashes ZAVRO.005 --data elsewhere/..", "ZAVRO.005"},
+        {"--trace dangling", "ZAVRO.017"},
     };
     const std::map<std::string, std::string> before = FolderContents(folder.Path());
     for (const Case& c : cases) {
@@ -373,6 +427,7 @@ TEST_F(RecorderTest, NoTwoOutputsMayBeTheSameFile) {
     std::ofstream(In("existing.txt")) << "kept";
     std::filesystem::create_symlink("existing.txt", In("link.txt"));
     std::filesystem::create_directory_symlink(".", In("here"));
+    std::filesystem::create_symlink("h2.txt", In("dangling.txt"));
     struct Case {
         std::string arguments;
         std::string error;  // the whole of standard error
@@ -386,6 +441,8 @@ TEST_F(RecorderTest, NoTwoOutputsMayBeTheSameFile) {
         {"--shot 5:a.png --shot 6:a.png", "--shot: a.png is the same file as --shot a.png"},
         {"--hashes link.txt --trace existing.txt", "--trace: existing.txt is the same file as --hashes link.txt"},
         {"--wav here/a.wav --dump 5:a.wav", "--dump: a.wav is the same file as --wav here/a.wav"},
+        {"--hashes h2.txt --trace dangling.txt", "--trace: dangling.txt is the same file as --hashes h2.txt"},
+        {"--hashes here/h2.txt --trace dangling.txt", "--trace: dangling.txt is the same file as --hashes here/h2.txt"},
     };
     const std::map<std::string, std::string> before = FolderContents(folder.Path());
     for (const Case& c : cases) {
@@ -433,7 +490,7 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     const Outcome whole = Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav");
     EXPECT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(Lines(Slurp(In("hashes.txt"))).size(), 201u);
-    EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 200u * 630u * 4u);
+    EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 201u * 630u * 4u);
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
@@ -496,8 +553,8 @@ TEST_F(RecorderTest, AMissingMusicFileIsSaidMissingAndNothingIsCreated) {
     const std::map<std::string, std::string> before = FolderContents(folder.Path());
     const Outcome run = Record("--keys 1 --until 4000");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"zavro: Could not autodetect module type",
-                                                        "zavro: ZAVRO.004, the music, is missing"}));
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"zavro-record: Could not autodetect module type",
+                                                        "zavro-record: ZAVRO.004, the music, is missing"}));
     std::map<std::string, std::string> after = FolderContents(folder.Path());
     after.erase("record.out");
     after.erase("record.err");

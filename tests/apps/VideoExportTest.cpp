@@ -161,6 +161,10 @@ TEST_F(VideoExportTest, AVideoItCannotWriteIsOneLineAndNoFile) {
         {"--compatible", 2, "--compatible needs --video"},
         {"--video show.mkv --compatible --lossless", 2, "--compatible and --lossless are two kinds of video"},
         {"--video show.mp4 --compatible --size 1281x800", 2, "--compatible needs an even --size"},
+        {"--video show.mp4 --compatible --size 2560x1600", 2, "2560x1600 has 16000"},
+        {"--video show.mp4 --compatible --size 8192x8192", 2, "blocks of 16 x 16 pixels a frame"},
+        {"--video show.mp4 --compatible --size 2x2", 2, "--compatible needs a --size of at least 320x200"},
+        {"--video show.mp4 --compatible --size 640x198", 2, "which would lose pixels"},
         {"--video locked/show.mp4", 1, "cannot write locked/show.mp4"},
         {"--video missing/show.mp4", 1, "cannot write missing/show.mp4"},
     };

@@ -41,9 +41,14 @@ rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
 
-rooms="present headless director inspector desktop recording export audio window"
+rooms="messages present headless director inspector desktop recording export audio window"
 room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
 rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
+rule "host/messages" '#include\s*"(video|sound|scenes|driver|port|apps|tools|web|data|tests)/' \
+  "the programs' messages include something of the project"
+rule "host/messages" "$(room_include ${rooms#messages })" "the programs' messages include another host"
+rule "host/messages" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/|#include\s*<(SDL|X11|lib)' \
+  "the programs' messages include more than the standard library"
 rule "host/present" "$(room_include headless director inspector desktop recording export audio window)" \
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \

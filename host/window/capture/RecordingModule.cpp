@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "host/messages/ProgramMessages.h"
+
 #ifndef ZAVRO_INSTALL_MODULES_FROM_BIN
 #define ZAVRO_INSTALL_MODULES_FROM_BIN "../lib/zavro"
 #endif
@@ -53,7 +55,7 @@ StartVideoRecording RecordingFromModule() {
         // Loaded by the first recording, kept by the ones after it.
         static RecordingModuleEntry& entry = LoadEntry();
         std::unique_ptr<VideoRecording> recording;
-        entry(path, messages, capacity, recording);
+        entry(ProgramName(), path, messages, capacity, recording);
         return recording;
     };
 }

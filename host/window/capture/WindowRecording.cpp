@@ -8,6 +8,7 @@
 
 #include "host/desktop/PicturesFolder.h"
 #include "host/headless/OutputFile.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
 
 namespace zavro {
@@ -46,7 +47,7 @@ void WindowRecording::Start() {
         std::vector<std::filesystem::path> inUse;
         for (const auto& recording : ending_) inUse.push_back(recording->Path());
         const std::filesystem::path path = NewCaptureName(".mp4", inUse);
-        messages_ << ("zavro: recording to " + path.string() + "\n") << std::flush;
+        Say(messages_, "recording to " + path.string());
         std::unique_ptr<VideoRecording> recording = start_(path, messages_, capacity_);
         const std::lock_guard lock(mutex_);
         current_ = std::move(recording);
@@ -54,7 +55,7 @@ void WindowRecording::Start() {
         handedIndex_.reset();
         handedChanges_.reset();
     } catch (const std::exception& error) {
-        messages_ << ("zavro: cannot record: " + std::string(error.what()) + "\n") << std::flush;
+        Say(messages_, "cannot record: " + std::string(error.what()));
     }
 }
 
@@ -97,9 +98,8 @@ void WindowRecording::FinishBy(std::chrono::steady_clock::time_point deadline) {
     AwaitComplete(deadline);
     for (const std::unique_ptr<VideoRecording>& recording : ending_) {
         if (recording->Stopped()) continue;
-        messages_ << ("zavro: the recording to " + recording->Path().string() +
-                      " could not be completed in time and is lost\n")
-                  << std::flush;
+        Say(messages_,
+            "the recording to " + recording->Path().string() + " could not be completed in time and is lost");
         RemoveUnfinished(recording->Path());
     }
 }

@@ -10,6 +10,7 @@
 #include "host/desktop/FramePng.h"
 #include "host/desktop/PicturesFolder.h"
 #include "host/headless/OutputFile.h"
+#include "host/messages/ProgramMessages.h"
 #include "host/present/PictureFit.h"
 
 namespace zavro {
@@ -76,6 +77,6 @@ void WindowScreenshots::FinishBy(std::chrono::steady_clock::time_point deadline)
 }
 
 // In one piece, so that lines from other threads never land inside it.
-void WindowScreenshots::Say(const std::string& line) { messages_ << ("zavro: " + line + "\n") << std::flush; }
+void WindowScreenshots::Say(const std::string& line) { zavro::Say(messages_, line); }
 
 }  // namespace zavro

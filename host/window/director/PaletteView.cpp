@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <iostream>
 #include <stdexcept>
 
 #include "host/inspector/PalettePanel.h"
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 
@@ -27,7 +27,7 @@ void PaletteView::Toggle(WindowScreen& screen) {
 
 void PaletteView::Close(const std::runtime_error& error) {
     window_.reset();
-    std::cerr << "zavro: " << error.what() << "; the palette inspector is closed\n";
+    Say(std::string(error.what()) + "; the palette inspector is closed");
 }
 
 bool PaletteView::Handle(const SDL_Event& event, const WindowScreen& screen) {

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include <iostream>
 #include <string>
 #include <utility>
+
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 
@@ -35,7 +36,7 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
         case SDL_AUDIODEVICEREMOVED:
             // The show's music goes on in its own eyes; the user hears why it went quiet.
             if (event.adevice.iscapture == 0 && audio_.CloseIfRemoved(event.adevice.which)) {
-                std::cerr << "zavro: the sound device went away; the show goes on without music\n";
+                Say("the sound device went away; the show goes on without music");
             }
             return UserEnd::None;
         default: return UserEnd::None;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/audio/SdlAudioOutput.h"
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 namespace {
@@ -29,10 +30,10 @@ void WriteToStandardError(std::string_view text) noexcept {
 void SayAtOnce(std::string_view reason) noexcept {
     // Put together without allocating, and written in one piece so that no other output lands
     // inside the line.
-    constexpr std::string_view kPrefix = "zavro: ";
+    const std::string_view prefix = MessagePrefix();
     std::array<char, 256> line{};
-    const std::size_t reasonLength = std::min(reason.size(), line.size() - kPrefix.size() - 1);
-    char* end = std::copy(kPrefix.begin(), kPrefix.end(), line.begin());
+    const std::size_t reasonLength = std::min(reason.size(), line.size() - prefix.size() - 1);
+    char* end = std::copy(prefix.begin(), prefix.end(), line.begin());
     end = std::copy_n(reason.begin(), reasonLength, end);
     *end++ = '\n';
     WriteToStandardError({line.data(), static_cast<std::size_t>(end - line.data())});

@@ -10,8 +10,8 @@ namespace zavro {
 
 class SdlAudioOutput;
 
-// Writes "zavro: <reason>" as one line on standard error, in one piece and without
-// allocating.
+// Writes "<program>: <reason>" as one line on standard error, in one piece and without
+// allocating or locking, so that a signal handler may say it.
 void SayAtOnce(std::string_view reason) noexcept;
 
 // Silences `audio`, says `reason` as SayAtOnce does and ends the process with `exitCode`.

@@ -1,9 +1,9 @@
 #include "host/window/lifecycle/ShowStop.h"
 
 #include <chrono>
-#include <iostream>
 #include <string>
 
+#include "host/messages/ProgramMessages.h"
 #include "host/window/lifecycle/ImmediateExit.h"
 
 namespace zavro {
@@ -27,7 +27,7 @@ void StopShow(ShowInbox& inbox, ShowThread& showThread, SdlAudioOutput& audio, i
               const std::exception_ptr& fault) {
     inbox.RequestStop();
     if (showThread.WaitForEnd(kStopLimit)) return;
-    if (fault) std::cerr << "zavro: " << WhatOf(fault) << std::endl;
+    if (fault) Say(WhatOf(fault));
     ExitAtOnce(audio, "the show did not stop in time; ending anyway", exitCodeIfStuck);
 }
 

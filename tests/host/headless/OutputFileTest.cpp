@@ -3,15 +3,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/OutputFile.h"
+#include "host/messages/ProgramMessages.h"
 #include "tests/TestSupport.h"
 
 namespace zavro {
@@ -102,6 +107,78 @@ TEST(OutputFile, ALinkIsFollowedToTheFileItNames) {
     EXPECT_TRUE(fs::is_symlink(scratch.Path() + "/link.txt"));
     EXPECT_EQ(scratch.ReadFile("real.txt"), Bytes("new"));
     EXPECT_EQ(Names(scratch.Path()), (std::set<std::string>{"link.txt", "real.txt"}));
+}
+
+// A link whose file does not exist yet is followed as the system follows it when it opens a
+// file: the file is created where the link points, and the link stays a link.
+TEST(OutputFile, ADanglingLinkIsFollowedToTheFileItWillName) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+        std::string written;                                     // the file created
+    };
+    const Case cases[] = {
+        {"a link beside its file", {{"link.txt", "real.txt"}}, "real.txt"},
+        {"a chain of links", {{"link.txt", "sub/middle"}, {"sub/middle", "../real.txt"}}, "real.txt"},
+        {"a link into a folder", {{"link.txt", "sub/real.txt"}}, "sub/real.txt"},
+    };
+    for (const Case& c : cases) {
+        const testing::ScratchDirectory scratch;
+        fs::create_directory(scratch.Path() + "/sub");
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, scratch.Path() + "/" + name);
+        {
+            OutputFile file(scratch.Path() + "/link.txt");
+            file.Stream() << "new";
+            file.Commit();
+        }
+        EXPECT_TRUE(fs::is_symlink(scratch.Path() + "/link.txt")) << c.what;
+        EXPECT_EQ(scratch.ReadFile(c.written), Bytes("new")) << c.what;
+        EXPECT_EQ(ReplacedFile(scratch.Path() + "/link.txt"), fs::canonical(scratch.Path() + "/" + c.written))
+            << c.what;
+    }
+}
+
+// A process id that no process has any longer: a child's that has ended and been waited for.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A run killed while it wrote leaves its temporary; the next file of the same name removes
+// it, says so, and leaves alone what a running process writes and what is not a temporary.
+TEST(OutputFile, TemporariesOfKilledRunsGoWithTheNextFileOfTheirName) {
+    const testing::ScratchDirectory scratch;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(::getppid());
+    const std::set<std::string> kept = {
+        "out.mp4.part-" + running + "-abcd1234",  // a running export's
+        "out.mp4.part-" + ended + "-ABCD1234",    // not a name this program gives
+        "out.mp4.part-abcd1234",                  // nor this
+        "other.mp4.part-" + ended + "-abcd1234",  // another output's
+    };
+    const std::set<std::string> stale = {"out.mp4.part-" + ended + "-abcd1234", "out.mp4.part-" + ended + "-0000zzzz"};
+    for (const std::set<std::string>* names : {&kept, &stale}) {
+        for (const std::string& name : *names) scratch.WriteFile(name, {});
+    }
+    std::ostringstream said;
+    SetMessageStream(said);
+    {
+        OutputFile file(scratch.Path() + "/out.mp4");
+        file.Commit();
+    }
+    SetMessageStream(std::cerr);
+    std::set<std::string> left = kept;
+    left.insert("out.mp4");
+    EXPECT_EQ(Names(scratch.Path()), left);
+    EXPECT_EQ(said.str(),
+              "zavro: removed 2 stale partial files of " + scratch.Path() + "/out.mp4 left by runs that were killed\n");
+    // This process's own temporaries are its to remove when it gives them up.
+    const std::string own = "out.mp4.part-" + std::to_string(::getpid()) + "-abcd1234";
+    scratch.WriteFile(own, {});
+    RemoveUnfinished(scratch.Path() + "/out.mp4");
+    EXPECT_EQ(Names(scratch.Path()), left);
 }
 
 // Renaming over a FIFO or a device such as /dev/null would put a plain file in its place:
