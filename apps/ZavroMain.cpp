@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     try {
         options.window.unpacedUntil = zavro::UnpacedUntilFrom(std::getenv(zavro::kUnpacedUntilVariable));
     } catch (const std::invalid_argument& error) {
-        std::cerr << "zavro: " << error.what() << '\n';
+        zavro::Say(error.what());
         return zavro::cli::kUsageExitCode;
     }
     options.window.icon = zavro::WindowIcon{zavro::kWindowIconSide, zavro::kWindowIconPixels};
