@@ -17,7 +17,7 @@
 #include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
 #include "host/window/input/WindowCommands.h"
-#include "host/window/input/WindowEvents.h"
+#include "host/window/WindowEvents.h"
 #include "host/window/lifecycle/DisplayLoss.h"
 #include "host/window/lifecycle/SdlLifetime.h"
 #include "host/window/lifecycle/ShowStop.h"

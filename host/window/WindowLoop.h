@@ -6,7 +6,7 @@
 #include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
 #include "host/window/input/WindowCommands.h"
-#include "host/window/input/WindowEvents.h"
+#include "host/window/WindowEvents.h"
 #include "host/window/lifecycle/WindowStopSignals.h"
 #include "host/window/screen/WindowScreen.h"
 #include "host/window/show/FrameMailbox.h"

@@ -1,4 +1,4 @@
-#include "host/window/input/WindowEvents.h"
+#include "host/window/WindowEvents.h"
 
 #include <SDL.h>
 
