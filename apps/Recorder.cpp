@@ -57,10 +57,10 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
         hashes_->CheckWrites();
     }
     for (auto [shot, end] = options_.shots.equal_range(retrace); shot != end; ++shot) {
-        WriteFramePng(shot->second, frame, options_.size);
+        WriteFramePng(*pictures_.emplace_back(std::make_unique<OutputFile>(shot->second)), frame, options_.size);
     }
     for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
-        WriteFrameDump(dump->second, frame);
+        WriteFrameDump(*pictures_.emplace_back(std::make_unique<OutputFile>(dump->second)), frame);
     }
     if (video_) {
         video_->AddFrame(retrace - First(), frame);
@@ -134,6 +134,7 @@ void Recorder::PutOutputsInPlace(std::int64_t lastRetrace) {
     for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
         if (*out) (*out)->Commit();
     }
+    for (const std::unique_ptr<OutputFile>& picture : pictures_) picture->Commit();
     if (!video_) return;
     video_->Commit();
     if (progress_) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "apps/ExportProgress.h"
 #include "apps/RecordOptions.h"
@@ -51,6 +53,8 @@ private:
     HeadlessHost host_;
     std::optional<OutputFile> hashes_;
     std::optional<OutputFile> trace_;
+    // The shots and dumps written so far, put in place with the other outputs at the run's end.
+    std::vector<std::unique_ptr<OutputFile>> pictures_;
     std::optional<WavWriter> wav_;
     std::optional<VideoWriter> video_;
     std::optional<ExportProgress> progress_;

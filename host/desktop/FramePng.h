@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host/headless/OutputFile.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -15,5 +16,7 @@ namespace zavro {
 // `path`, at the picture's own size or, given a `size` (width, height), scaled to it the sharp
 // way (see ScaleSharp). Throws std::runtime_error with the reason when it cannot be written.
 void WriteFramePng(const std::string& path, const Frame& frame, const std::optional<std::pair<int, int>>& size);
+// The same into `file`, completed but not put in place: its caller commits it.
+void WriteFramePng(OutputFile& file, const Frame& frame, const std::optional<std::pair<int, int>>& size);
 
 }  // namespace zavro

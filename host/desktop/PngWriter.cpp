@@ -46,6 +46,12 @@ bool EncodeRows(png_structp png, png_infop info, std::ostream& out, const RgbIma
 
 void WritePng(const std::string& path, const RgbImage& image) {
     OutputFile file(path);
+    WritePng(file, image);
+    file.Commit();
+}
+
+void WritePng(OutputFile& file, const RgbImage& image) {
+    const std::string path = file.Target().string();
 
     char reason[kReasonSize] = "";
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, reason, PngError, nullptr);
@@ -66,7 +72,7 @@ void WritePng(const std::string& path, const RgbImage& image) {
         file.CheckWrites();
         throw std::runtime_error("cannot write " + path + ": " + reason);
     }
-    file.Commit();
+    file.Complete();
 }
 
 }  // namespace zavro

@@ -24,6 +24,11 @@ std::uint64_t HashSuffix(std::uint64_t state, const Frame& frame) {
 
 void WriteFrameDump(const std::string& path, const Frame& frame) {
     OutputFile file(path);
+    WriteFrameDump(file, frame);
+    file.Commit();
+}
+
+void WriteFrameDump(OutputFile& file, const Frame& frame) {
     std::ostream& out = file.Stream();
     const auto header = HeaderBytes(frame);
     out.write("ZVD1", 4);
@@ -31,7 +36,7 @@ void WriteFrameDump(const std::string& path, const Frame& frame) {
     out.write(reinterpret_cast<const char*>(frame.videoMemory.data()), frame.videoMemory.size());
     out.write(reinterpret_cast<const char*>(frame.dac.data()), frame.dac.size());
     out.write(reinterpret_cast<const char*>(frame.textCells.data()), frame.textCells.size());
-    file.Commit();
+    file.Complete();
 }
 
 std::uint64_t HashFrame(const Frame& frame) {

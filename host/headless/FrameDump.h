@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/headless/OutputFile.h"
 #include "port/Frame.h"
 
 namespace zavro {
@@ -16,6 +17,8 @@ namespace zavro {
 // The file appears under `path` only once complete (see OutputFile); throws
 // std::runtime_error with the reason on failure.
 void WriteFrameDump(const std::string& path, const Frame& frame);
+// The same into `file`, completed but not put in place: its caller commits it.
+void WriteFrameDump(OutputFile& file, const Frame& frame);
 
 // FNV-1a 64 of a frame's dump bytes after the magic.
 std::uint64_t HashFrame(const Frame& frame);

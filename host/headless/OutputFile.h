@@ -39,6 +39,8 @@ public:
     // Binary; opened at its start, so a writer may seek back to fill in a header.
     std::ostream& Stream() { return out_; }
 
+    // The target as given, for messages.
+    const std::filesystem::path& Target() const { return target_; }
     // Where the bytes go until Commit: the temporary, or the target written in place.
     const std::filesystem::path& Written() const { return written_; }
 

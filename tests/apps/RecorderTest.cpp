@@ -344,14 +344,19 @@ TEST_F(RecorderTest, ARunThatRecordsNothingLeavesTheFilesThatWereThere) {
     const Case cases[] = {
         {"--keys 0 --from 19995", "the show ended at retrace 19990, before --from 19995, so nothing was recorded"},
         {"--keys 0 --until 100 --shot 200:late.png", "--shot 200:late.png was not written"},
+        // A shot and a dump the run did reach stay out of place too.
+        {"--keys 0 --until 100 --shot 50:keep.png --dump 60:keep.zvd --shot 200:late.png",
+         "--shot 200:late.png was not written"},
     };
     for (const Case& c : cases) {
-        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4"}) std::ofstream(In(name)) << "old";
+        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4", "keep.png", "keep.zvd"}) {
+            std::ofstream(In(name)) << "old";
+        }
         const Outcome run = Record(c.arguments + outputs);
         EXPECT_EQ(run.status, 1) << c.arguments;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
         EXPECT_EQ(run.err.find("keep.mp4 ("), std::string::npos) << c.arguments << "\n" << run.err;
-        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4"}) {
+        for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4", "keep.png", "keep.zvd"}) {
             EXPECT_EQ(Slurp(In(name)), "old") << c.arguments << ": " << name;
         }
         for (const auto& [name, bytes] : FolderContents(folder.Path())) {
@@ -480,15 +485,17 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
     EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
     EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
     EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
-    // A dump is whole once written, at its retrace.
-    EXPECT_EQ(std::filesystem::file_size(In("first.zvd")), 4u + 4u + 65536u + 768u + 4000u);
+    // Nor a dump the run reached before the failure: the run put nothing in place.
+    EXPECT_FALSE(std::filesystem::exists(In("first.zvd")));
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
 
     // The same run that succeeds puts every output in place and leaves nothing else.
-    const Outcome whole = Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav");
+    const Outcome whole =
+        Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd");
     EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(std::filesystem::file_size(In("first.zvd")), 4u + 4u + 65536u + 768u + 4000u);
     EXPECT_EQ(Lines(Slurp(In("hashes.txt"))).size(), 201u);
     EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 201u * 630u * 4u);
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
