@@ -2,9 +2,9 @@
 // it the ways a user does. Every wait is bounded.
 
 // GoogleTest and FFmpeg first: Xlib's macros (None, Bool, Status) would clash with their names.
+#include "tests/ChildEnd.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoFile.h"
-#include "tests/ChildEnd.h"
 #include "tests/XDisplayTesting.h"
 
 #include <X11/Xlib.h>
@@ -135,6 +135,17 @@ protected:
                                      " appeared; the program said: " + ReadWholeFile(OutputPath()));
         }
         return *window;
+    }
+
+    // Waits until the show's first frame, the warning's red, is in `window`; throws when it
+    // does not come.
+    void AwaitFirstFrame(Window window) {
+        const auto shown = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+            const auto shot = connection_->Photograph(window);
+            if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), IsFullRed)) return std::nullopt;
+            return true;
+        });
+        if (!shown) throw std::runtime_error("no frame was shown; the program said: " + ReadWholeFile(OutputPath()));
     }
 
     // Ends the program by `stop` and expects it gone with `expectedStatus` at once; returns
@@ -484,13 +495,7 @@ TEST_F(WindowSmokeTest, TheScreenshotKeySavesThePictureAreaIntoThePicturesFolder
         std::filesystem::create_directories(pictures);
         StartZavro(display_->Name(), {"--window=" + c.window}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
         const Window window = AwaitWindow();
-        // The show's first frame is on screen.
-        const auto shown = PollFor<bool>(30s, [&]() -> std::optional<bool> {
-            const auto shot = connection_->Photograph(window);
-            if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), IsFullRed)) return std::nullopt;
-            return true;
-        });
-        ASSERT_TRUE(shown.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+        AwaitFirstFrame(window);
         connection_->TypeKey(window, XK_F12);
         const auto saved = PollFor<std::filesystem::path>(10s, [&]() -> std::optional<std::filesystem::path> {
             const std::string output = ReadWholeFile(OutputPath());
@@ -515,12 +520,7 @@ TEST_F(WindowSmokeTest, AScreenshotThatCannotBeWrittenIsSaidInOneLine) {
     std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/proc\"\n";
     StartZavro(display_->Name(), {}, "disk", {"HOME=" + home.string(), "XDG_CONFIG_HOME"});
     const Window window = AwaitWindow();
-    const auto shown = PollFor<bool>(30s, [&]() -> std::optional<bool> {
-        const auto shot = connection_->Photograph(window);
-        if (!shot || !std::any_of(shot->pixels.begin(), shot->pixels.end(), IsFullRed)) return std::nullopt;
-        return true;
-    });
-    ASSERT_TRUE(shown.has_value()) << "the program said: " << ReadWholeFile(OutputPath());
+    AwaitFirstFrame(window);
     connection_->TypeKey(window, XK_F12);
     const auto said = PollFor<std::string>(30s, [&]() -> std::optional<std::string> {
         const std::string output = ReadWholeFile(OutputPath());
