@@ -14,7 +14,7 @@
 
 #include "host/director/Replay.h"
 #include "host/inspector/DacHistory.h"
-#include "host/inspector/InspectorText.h"
+#include "host/inspector/PaletteWords.h"
 #include "host/inspector/PointerProbe.h"
 #include "host/present/FrameRenderer.h"
 #include "web/KeptText.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/inspector/InspectorText.h"
+#include "host/inspector/PaletteWords.h"
 #include "host/inspector/PanelPainting.h"
 #include "host/present/FrameRenderer.h"
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "host/inspector/InspectorText.h"
+#include "host/inspector/PaletteWords.h"
 
 namespace zavro {
 namespace {
 
-TEST(InspectorTextTest, TellsAnEntryByIndexInDecimalAndHexAndItsColourBothWays) {
+TEST(PaletteWordsTest, TellsAnEntryByIndexInDecimalAndHexAndItsColourBothWays) {
     Frame frame;
     frame.dac[202 * 3 + 0] = 63;
     frame.dac[202 * 3 + 1] = 21;

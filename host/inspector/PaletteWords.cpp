@@ -1,4 +1,4 @@
-#include "host/inspector/InspectorText.h"
+#include "host/inspector/PaletteWords.h"
 
 #include <cstdio>
 
