@@ -52,7 +52,6 @@ void WindowRecording::Start() {
         const std::lock_guard lock(mutex_);
         current_ = std::move(recording);
         shownIndex_.reset();
-        handedIndex_.reset();
         handedChanges_.reset();
     } catch (const std::exception& error) {
         Say(messages_, "cannot record: " + std::string(error.what()));
@@ -139,7 +138,6 @@ void WindowRecording::AtRetrace(const ShownRetrace& shown, const FrameSource& di
     if (changes == handedChanges_) return;
     // A picture left out is tried again at the next retrace.
     if (!current_->AddFrame(*shownIndex_, display)) return;
-    handedIndex_ = shownIndex_;
     handedChanges_ = changes;
 }
 

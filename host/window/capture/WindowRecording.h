@@ -73,12 +73,11 @@ private:
     std::unique_ptr<VideoRecording> current_;
     // The current recording's timeline, in the video's retraces: where the last retrace shown
     // begins (none before the first retrace after the key, so a recording started while paused
-    // starts on resuming) and how long it lasts; the show's retrace it was; the video's retrace
-    // of the last picture handed over, and the display's change count then.
+    // starts on resuming) and how long it lasts; the show's retrace it was; the display's
+    // change count when the last picture was handed over.
     std::optional<std::int64_t> shownIndex_;
     int shownSlowdown_ = 1;
     std::int64_t shownRetrace_ = 0;
-    std::optional<std::int64_t> handedIndex_;
     std::optional<std::uint64_t> handedChanges_;
     // Where the next sound goes in the video, in frames at the sound's rate; and whether it
     // starts again with the retrace shown, after the recording's start or a cut.
