@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 
 #include "apps/TraceJsonLines.h"
@@ -253,6 +254,34 @@ std::string TextRowOf(std::span<const std::uint8_t> cells, int row) {
 std::string TextScreenRow(int row) { return TextRowOf(TheMachine().TextMemory, row); }
 
 std::string TextScreenRow(const Frame& frame, int row) { return TextRowOf(frame.textCells, row); }
+
+std::vector<std::uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::array<std::uint8_t, kDacSize> DacFilledWith(std::uint8_t component) {
+    std::array<std::uint8_t, kDacSize> dac;
+    dac.fill(component);
+    return dac;
+}
 
 std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump) {
     std::uint64_t hash = 14695981039346656037ull;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/ShowRun.h"
@@ -161,6 +162,9 @@ std::vector<std::uint8_t> ReadTestFile(const std::string& path);
 // The bytes of a data file the build generated, such as "ZAVRO.005".
 std::vector<std::uint8_t> ReadGeneratedFile(const std::string& name);
 
+// A picture file's header: the bytes before its 64000 pixels.
+inline constexpr std::size_t kPictureHeaderSize = 7;
+
 // A picture file as the show loads it (type 0xFD, 64000 bytes from offset 0) of the whole
 // screen in `fill`, of the 64000 `pixels` given, or of the index `pixelAt(x, y)` gives.
 std::vector<std::uint8_t> PictureFile(std::uint8_t fill);
@@ -185,6 +189,21 @@ std::string TextAtCells(const Frame& frame, int row, int column, int count, int 
 // blanks at its end.
 std::string TextScreenRow(int row);
 std::string TextScreenRow(const Frame& frame, int row);
+
+// The bytes of `text`, as a file holding it has them.
+std::vector<std::uint8_t> BytesOf(std::string_view text);
+
+// The whole of a file as text; empty when there is no such file.
+std::string FileText(const std::string& path);
+
+// The lines of `text`, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// The names of what `folder` holds, in the order the file system lists them.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// A DAC whose every component of every entry is `component`.
+std::array<std::uint8_t, kDacSize> DacFilledWith(std::uint8_t component);
 
 // The hash a recording gives a frame: FNV-1a 64 over the bytes of its dump after the magic.
 std::uint64_t FnvOfDumpAfterMagic(const std::vector<std::uint8_t>& dump);

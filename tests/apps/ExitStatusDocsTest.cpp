@@ -17,6 +17,7 @@
 #include "apps/ExitStatuses.h"
 #include "apps/RecordOptions.h"
 #include "apps/ZavroOptions.h"
+#include "tests/TestSupport.h"
 
 namespace zavro {
 namespace {
@@ -31,13 +32,6 @@ std::string ReadSourceFile(const std::string& relativePath) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -70,7 +64,7 @@ StatusList FromHelp(const std::string& help) {
     const auto start = help.find("\nExit status:\n");
     if (start == std::string::npos) return {};
     StatusList list;
-    for (const std::string& line : Lines(help.substr(start + 14))) {
+    for (const std::string& line : testing::Lines(help.substr(start + 14))) {
         if (Trimmed(line).empty()) break;
         if (line.starts_with("  ") && line[2] != ' ') {
             const auto gap = line.find(' ', 2);
@@ -140,7 +134,7 @@ StatusList FromManPage(const std::string& page) {
     StatusList list;
     bool inSection = false;
     bool tagNext = false;
-    for (const std::string& line : Lines(page)) {
+    for (const std::string& line : testing::Lines(page)) {
         if (line.starts_with(".SH")) {
             if (inSection) break;
             inSection = line == ".SH EXIT STATUS";
@@ -167,7 +161,7 @@ StatusList FromReadme(const std::string& readme, const std::string& program) {
     StatusList list;
     std::size_t column = 0;
     bool inTable = false;
-    for (const std::string& line : Lines(readme.substr(heading + 1))) {
+    for (const std::string& line : testing::Lines(readme.substr(heading + 1))) {
         if (!line.starts_with("|")) {
             if (inTable) break;
             continue;

@@ -34,18 +34,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 struct Event {
     std::int64_t retrace;
     std::string event;
@@ -60,7 +48,7 @@ std::vector<Event> ReadTrace(const std::string& path) {
     static const std::regex exitCode(R"re("exit":(-?\d+))re");
     static const std::regex op(R"re("op":"(\w+)")re");
     std::vector<Event> events;
-    for (const std::string& text : Lines(Slurp(path))) {
+    for (const std::string& text : testing::Lines(testing::FileText(path))) {
         std::smatch match;
         if (!std::regex_match(text, match, line)) throw std::runtime_error("not a trace line: " + text);
         Event event{std::stoll(match[1]), match[2], "", "", -1};
@@ -90,8 +78,8 @@ protected:
         Outcome run;
         const int status = std::system(command.c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(In("record.out"));
-        run.err = Slurp(In("record.err"));
+        run.out = testing::FileText(In("record.out"));
+        run.err = testing::FileText(In("record.err"));
         return run;
     }
 };
@@ -143,7 +131,7 @@ TEST_F(RecorderTest, DumpsHoldTheRawFrameAndHashesOneLinePerRetrace) {
     const Outcome run = Record("--keys 0 --until 3800 --dump 0:first.zvd --dump 3795:reveal.zvd --hashes hashes.txt");
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const std::string first = Slurp(In("first.zvd"));
+    const std::string first = testing::FileText(In("first.zvd"));
     ASSERT_EQ(first.size(), 4u + 4u + 65536u + 768u + 4000u);
     EXPECT_EQ(first.substr(0, 4), "ZVD1");
     // The graphics screen; "WARNING!" printed at row 1 from column 16 in colour 1.
@@ -154,15 +142,15 @@ TEST_F(RecorderTest, DumpsHoldTheRawFrameAndHashesOneLinePerRetrace) {
     EXPECT_NE(first.find('\x01', 8), std::string::npos);
 
     // At the reveal's first retrace the picture is in video memory under a black palette.
-    const std::string reveal = Slurp(In("reveal.zvd"));
+    const std::string reveal = testing::FileText(In("reveal.zvd"));
     ASSERT_EQ(reveal.size(), first.size());
-    const std::string picture = Slurp(testing::BinDirectory() + "/ZAVRO.005");
+    const std::string picture = testing::FileText(testing::BinDirectory() + "/ZAVRO.005");
     ASSERT_GE(picture.size(), 7u + 64000u);
     EXPECT_TRUE(reveal.compare(8, 64000, picture, 7, 64000) == 0);
     EXPECT_EQ(reveal.substr(8 + 65536, 768), std::string(768, '\0'));
     EXPECT_EQ(reveal[4], '\0');
 
-    const std::vector<std::string> hashes = Lines(Slurp(In("hashes.txt")));
+    const std::vector<std::string> hashes = testing::Lines(testing::FileText(In("hashes.txt")));
     ASSERT_EQ(hashes.size(), 3801u);
     for (std::size_t i = 0; i < hashes.size(); ++i) {
         const std::string number = std::to_string(i) + " ";
@@ -182,9 +170,9 @@ TEST_F(RecorderTest, DumpsHoldTheRawFrameAndHashesOneLinePerRetrace) {
 TEST_F(RecorderTest, TheSameKeysGiveTheSameFrames) {
     ASSERT_EQ(Record("--keys 0 --until 4100 --hashes one.txt").status, 0);
     ASSERT_EQ(Record("--keys 0 --until 4100 --hashes two.txt").status, 0);
-    const std::string one = Slurp(In("one.txt"));
-    EXPECT_EQ(Lines(one).size(), 4101u);
-    EXPECT_EQ(one, Slurp(In("two.txt")));
+    const std::string one = testing::FileText(In("one.txt"));
+    EXPECT_EQ(testing::Lines(one).size(), 4101u);
+    EXPECT_EQ(one, testing::FileText(In("two.txt")));
 }
 
 // The 16-bit samples of a WAV file as this recorder writes it, and its rate.
@@ -195,7 +183,7 @@ struct WavSound {
 };
 
 WavSound ReadWav(const std::string& path) {
-    const std::string file = Slurp(path);
+    const std::string file = testing::FileText(path);
     constexpr std::size_t kHeaderBytes = 44;
     if (file.size() < kHeaderBytes) throw std::runtime_error(path + " is no WAV file");
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(file[at]); };
@@ -215,8 +203,10 @@ TEST_F(RecorderTest, FromBeginsTheOutputsWhereAWholeRunHasThem) {
         ASSERT_EQ(part.status, 0) << key << part.err;
         EXPECT_EQ(part.out, "retraces: " + std::to_string(kUntil) + " exit: 0\n");
 
-        const auto whole = Lines(Slurp(In("whole.txt")));
-        EXPECT_EQ(Lines(Slurp(In("part.txt"))), std::vector<std::string>(whole.begin() + kFrom, whole.end())) << key;
+        const auto whole = testing::Lines(testing::FileText(In("whole.txt")));
+        EXPECT_EQ(testing::Lines(testing::FileText(In("part.txt"))),
+                  std::vector<std::string>(whole.begin() + kFrom, whole.end()))
+            << key;
 
         const WavSound wholeSound = ReadWav(In("whole.wav"));
         const WavSound partSound = ReadWav(In("part.wav"));
@@ -236,11 +226,11 @@ TEST_F(RecorderTest, ScenesAreListedAndNamedForTheRunsKeys) {
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_NE(list.out.find("chomper       5966    7660  1:25.23  1:49.43  Chomping disc\n"), std::string::npos)
         << list.out;
-    EXPECT_EQ(Lines(list.out).size(), 13u) << list.out;
+    EXPECT_EQ(testing::Lines(list.out).size(), 13u) << list.out;
 
     // One scene alone, as a user would export it.
     ASSERT_EQ(Record("--keys 1 --from chomper --until chomper --hashes chomper.txt").status, 0);
-    const auto hashes = Lines(Slurp(In("chomper.txt")));
+    const auto hashes = testing::Lines(testing::FileText(In("chomper.txt")));
     ASSERT_EQ(hashes.size(), 7660u - 5966u + 1u);
     EXPECT_EQ(hashes.front().substr(0, 5), "5966 ");
     EXPECT_EQ(hashes.back().substr(0, 5), "7660 ");
@@ -302,7 +292,7 @@ TEST_F(RecorderTest, HowARunEnds) {
             EXPECT_EQ(run.err, "") << c.arguments;
         }
         // The recorder speaks under its own name, the show's lines included.
-        for (const std::string& line : Lines(run.err)) {
+        for (const std::string& line : testing::Lines(run.err)) {
             EXPECT_TRUE(line.starts_with("zavro-record: ")) << c.arguments << "\n" << line;
         }
     }
@@ -317,9 +307,9 @@ TEST_F(RecorderTest, ARunEndingInAWaitForAKeyWritesItsFrames) {
     EXPECT_EQ(inWait.err, "");
     const Outcome pastKey = Record("--keys 0@3850 --until 3900 --dump 3830:past.zvd --hashes past.txt");
     ASSERT_EQ(pastKey.status, 0) << pastKey.err;
-    EXPECT_EQ(Slurp(In("wait.zvd")), Slurp(In("past.zvd")));
-    const std::vector<std::string> waitLines = Lines(Slurp(In("wait.txt")));
-    const std::vector<std::string> pastLines = Lines(Slurp(In("past.txt")));
+    EXPECT_EQ(testing::FileText(In("wait.zvd")), testing::FileText(In("past.zvd")));
+    const std::vector<std::string> waitLines = testing::Lines(testing::FileText(In("wait.txt")));
+    const std::vector<std::string> pastLines = testing::Lines(testing::FileText(In("past.txt")));
     ASSERT_EQ(waitLines.size(), 3841u);
     EXPECT_TRUE(std::equal(waitLines.begin(), waitLines.end(), pastLines.begin()));
 }
@@ -328,7 +318,8 @@ TEST_F(RecorderTest, ARunEndingInAWaitForAKeyWritesItsFrames) {
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        contents[entry.path().filename().string()] = entry.is_regular_file() ? Slurp(entry.path().string()) : "";
+        contents[entry.path().filename().string()] =
+            entry.is_regular_file() ? testing::FileText(entry.path().string()) : "";
     }
     return contents;
 }
@@ -357,7 +348,7 @@ TEST_F(RecorderTest, ARunThatRecordsNothingLeavesTheFilesThatWereThere) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
         EXPECT_EQ(run.err.find("keep.mp4 ("), std::string::npos) << c.arguments << "\n" << run.err;
         for (const char* name : {"keep.wav", "keep.txt", "keep.jsonl", "keep.mp4", "keep.png", "keep.zvd"}) {
-            EXPECT_EQ(Slurp(In(name)), "old") << c.arguments << ": " << name;
+            EXPECT_EQ(testing::FileText(In(name)), "old") << c.arguments << ": " << name;
         }
         for (const auto& [name, bytes] : FolderContents(folder.Path())) {
             EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
@@ -482,7 +473,7 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
         "--dump 50:/dev/full");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
-    EXPECT_EQ(Slurp(In("hashes.txt")), "kept");
+    EXPECT_EQ(testing::FileText(In("hashes.txt")), "kept");
     EXPECT_FALSE(std::filesystem::exists(In("trace.jsonl")));
     EXPECT_FALSE(std::filesystem::exists(In("sound.wav")));
     // Nor a dump the run reached before the failure: the run put nothing in place.
@@ -496,7 +487,7 @@ TEST_F(RecorderTest, AFailedRunLeavesNoOutputThatLooksComplete) {
         Record("--keys 0 --until 200 --hashes hashes.txt --trace trace.jsonl --wav sound.wav --dump 20:first.zvd");
     EXPECT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(std::filesystem::file_size(In("first.zvd")), 4u + 4u + 65536u + 768u + 4000u);
-    EXPECT_EQ(Lines(Slurp(In("hashes.txt"))).size(), 201u);
+    EXPECT_EQ(testing::Lines(testing::FileText(In("hashes.txt"))).size(), 201u);
     EXPECT_EQ(std::filesystem::file_size(In("sound.wav")), 44u + 201u * 630u * 4u);
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
@@ -560,8 +551,8 @@ TEST_F(RecorderTest, AMissingMusicFileIsSaidMissingAndNothingIsCreated) {
     const std::map<std::string, std::string> before = FolderContents(folder.Path());
     const Outcome run = Record("--keys 1 --until 4000");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{"zavro-record: Could not autodetect module type",
-                                                        "zavro-record: ZAVRO.004, the music, is missing"}));
+    EXPECT_EQ(testing::Lines(run.err), (std::vector<std::string>{"zavro-record: Could not autodetect module type",
+                                                                 "zavro-record: ZAVRO.004, the music, is missing"}));
     std::map<std::string, std::string> after = FolderContents(folder.Path());
     after.erase("record.out");
     after.erase("record.err");

@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class VideoExportTest : public ::testing::Test {
 protected:
     testing::ScratchDirectory folder;
@@ -38,7 +33,7 @@ protected:
         const std::string command = "cd '" + folder.Path() + "' && '" + testing::BinDirectory() +
                                     "/zavro-record' --data . " + arguments + " > record.out 2> record.err";
         const int status = std::system(command.c_str());
-        err = Slurp(In("record.err"));
+        err = testing::FileText(In("record.err"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

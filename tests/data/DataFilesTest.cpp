@@ -13,12 +13,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kHeaderSize = 7;
 constexpr std::size_t kPaletteSize = 768;
 
-const std::vector<std::string> kPictures = {"ZAVRO.001", "ZAVRO.005", "ZAVRO.006", "ZAVRO.008", "ZAVRO.010",
-                                            "ZAVRO.011", "ZAVRO.012", "ZAVRO.013", "ZAVRO.014", "ZAVRO.015",
-                                            "ZAVRO.016", "ZAVRO.018"};
+const std::vector<std::string> kPictures = {"ZAVRO.001", "ZAVRO.005", "ZAVRO.006", "ZAVRO.008",
+                                            "ZAVRO.010", "ZAVRO.011", "ZAVRO.012", "ZAVRO.013",
+                                            "ZAVRO.014", "ZAVRO.015", "ZAVRO.016", "ZAVRO.018"};
 const std::vector<std::string> kPalettes = {"ZAVRO.002", "ZAVRO.007", "ZAVRO.009", "ZAVRO.017"};
 
 std::string NameOf(int number) {
@@ -31,7 +30,7 @@ std::string NameOf(int number) {
 TEST(DataFiles, PicturesAreFullScreensWithTheirHeader) {
     for (const std::string& name : kPictures) {
         const Bytes picture = testing::ReadGeneratedFile(name);
-        ASSERT_EQ(picture.size(), kHeaderSize + 64000) << name;
+        ASSERT_EQ(picture.size(), testing::kPictureHeaderSize + 64000) << name;
         EXPECT_EQ(picture[0], 0xFD) << name;
         EXPECT_EQ(picture[5] | picture[6] << 8, 64000) << name;
     }

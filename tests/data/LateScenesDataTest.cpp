@@ -18,8 +18,12 @@ int PixelOf(const Bytes& picture, int x, int y) { return picture[static_cast<std
 TEST(LateScenesData, EachPictureUsesExactlyTheIndicesItsSceneLights) {
     const std::set<int> fourHighlights = {0, 16, 146, 219, 128};
     const std::vector<std::pair<std::string, std::set<int>>> pictures = {
-        {"ZAVRO.012", fourHighlights}, {"ZAVRO.013", fourHighlights},        {"ZAVRO.014", fourHighlights},
-        {"ZAVRO.015", fourHighlights}, {"ZAVRO.016", {0, 7, 8, 15, 160, 212, 231}}, {"ZAVRO.018", fourHighlights},
+        {"ZAVRO.012", fourHighlights},
+        {"ZAVRO.013", fourHighlights},
+        {"ZAVRO.014", fourHighlights},
+        {"ZAVRO.015", fourHighlights},
+        {"ZAVRO.016", {0, 7, 8, 15, 160, 212, 231}},
+        {"ZAVRO.018", fourHighlights},
     };
     for (const auto& [name, lit] : pictures) {
         const Bytes picture = testing::ReadGeneratedFile(name);

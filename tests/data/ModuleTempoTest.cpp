@@ -11,7 +11,7 @@
 namespace zavro {
 namespace {
 
-constexpr int kRate = 8000;
+constexpr int kCountingRate = 8000;
 
 // How much of the show's music, in its own time, `seconds` of samples at `tempoFactor` play:
 // the rows passed, each speed x 2.5 / tempo seconds long.
@@ -20,7 +20,7 @@ double MusicSecondsPlayed(double tempoFactor, int seconds) {
     std::string why;
     EXPECT_EQ(ModuleDecoder::Load(testing::ReadGeneratedFile("ZAVRO.004"), module, why), kModuleLoaded) << why;
     MixSettings settings;
-    settings.rate = kRate;
+    settings.rate = kCountingRate;
     settings.channels = 1;
     settings.interpolationTaps = 1;
     module->Configure(settings);
@@ -29,7 +29,8 @@ double MusicSecondsPlayed(double tempoFactor, int seconds) {
     std::vector<float> mix(16);
     MusicPosition position = module->Position();
     double music = 0;
-    for (std::int64_t done = 0; done < std::int64_t{seconds} * kRate; done += static_cast<std::int64_t>(mix.size())) {
+    for (std::int64_t done = 0; done < std::int64_t{seconds} * kCountingRate;
+         done += static_cast<std::int64_t>(mix.size())) {
         module->Render(mix);
         const MusicPosition now = module->Position();
         if (now.order == position.order && now.row == position.row) continue;

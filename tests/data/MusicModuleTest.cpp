@@ -12,12 +12,11 @@
 namespace zavro {
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRenderRate = 44100;
 
 class MusicModuleTest : public testing::ShowTest {
 protected:
     MusicModuleTest() { files.CopyGeneratedFile("ZAVRO.004"); }
-
 };
 
 TEST_F(MusicModuleTest, TheKitLoadsItWithAtLeastSixChannelsAndTwoMinutesBeforeItLoops) {
@@ -31,8 +30,10 @@ TEST_F(MusicModuleTest, TheKitLoadsItWithAtLeastSixChannelsAndTwoMinutesBeforeIt
     ASSERT_EQ(SndLoadModule(static_cast<std::int16_t>(FileHandle(1)), 0, status, TheSound().ModuleHeader), 0);
 
     const auto channelMap = std::span(TheSound().ModuleHeader).subspan(kChannelMapOffset, kChannelMapSize);
-    EXPECT_GE(std::count_if(channelMap.begin(), channelMap.end(), [](std::uint8_t e) { return e != kUnusedChannel; }), 6);
-    const std::uint32_t milliseconds = TheSound().ModuleHeader[49] | TheSound().ModuleHeader[50] << 8 | TheSound().ModuleHeader[51] << 16 |
+    EXPECT_GE(std::count_if(channelMap.begin(), channelMap.end(), [](std::uint8_t e) { return e != kUnusedChannel; }),
+              6);
+    const std::uint32_t milliseconds = TheSound().ModuleHeader[49] | TheSound().ModuleHeader[50] << 8 |
+                                       TheSound().ModuleHeader[51] << 16 |
                                        static_cast<std::uint32_t>(TheSound().ModuleHeader[52]) << 24;
     EXPECT_GE(milliseconds, 120000u);
 }
@@ -47,8 +48,8 @@ TEST_F(MusicModuleTest, ItHasSeveralSectionsPlaysWithoutClippingAndLoopsForEver)
     EXPECT_GE(facts.orders, 16);
     EXPECT_GE(facts.patterns, 8) << "sections that differ, not one pattern over and over";
 
-    decoder->Configure({kRate, 2, 8, 100, true, 32});
-    std::vector<float> block(2 * kRate);
+    decoder->Configure({kRenderRate, 2, 8, 100, true, 32});
+    std::vector<float> block(2 * kRenderRate);
     const int seconds = static_cast<int>(std::ceil(facts.lengthSeconds));
     float peak = 0;
     int silentSeconds = 0;

@@ -19,16 +19,16 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<int, 3>;
 
-constexpr std::size_t kHeaderSize = 7;
-
 class Picture {
 public:
     explicit Picture(const std::string& name) : bytes_(testing::ReadGeneratedFile(name)) {}
-    int At(int x, int y) const { return bytes_[kHeaderSize + static_cast<std::size_t>(y * kScreenWidth + x)]; }
+    int At(int x, int y) const {
+        return bytes_[testing::kPictureHeaderSize + static_cast<std::size_t>(y * kScreenWidth + x)];
+    }
     std::set<int> Indices() const { return testing::PictureIndices(bytes_); }
     int Count(int index) const {
         const auto value = static_cast<std::uint8_t>(index);
-        return static_cast<int>(std::count(bytes_.begin() + kHeaderSize, bytes_.end(), value));
+        return static_cast<int>(std::count(bytes_.begin() + testing::kPictureHeaderSize, bytes_.end(), value));
     }
 
 private:

@@ -1,23 +1,16 @@
 #include "host/window/capture/WindowRecording.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "host/desktop/PicturesFolder.h"
 #include "host/headless/OutputFile.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
+#include "host/window/capture/AwaitAll.h"
 
 namespace zavro {
-namespace {
-
-// How often an end that cannot wait long looks whether the files are complete.
-constexpr std::chrono::milliseconds kFinishPoll{10};
-
-}  // namespace
 
 WindowRecording::WindowRecording(std::ostream& messages, StartVideoRecording start, VideoRecording::Capacity capacity)
     : messages_(messages), start_(std::move(start)), capacity_(capacity) {}
@@ -104,13 +97,7 @@ void WindowRecording::FinishBy(std::chrono::steady_clock::time_point deadline) {
 }
 
 void WindowRecording::AwaitComplete(std::chrono::steady_clock::time_point deadline) const {
-    const auto complete = [this] {
-        return std::all_of(ending_.begin(), ending_.end(),
-                           [](const std::unique_ptr<VideoRecording>& recording) { return recording->Stopped(); });
-    };
-    while (!complete() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kFinishPoll);
-    }
+    AwaitAll(ending_, deadline, [](const VideoRecording& recording) { return recording.Stopped(); });
 }
 
 void WindowRecording::LetGoOfComplete() {

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -12,15 +11,13 @@
 #include "host/headless/OutputFile.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/PictureFit.h"
+#include "host/window/capture/AwaitAll.h"
 
 namespace zavro {
 namespace {
 
 // The size of a screenshot when no window with a size has the keyboard.
 constexpr std::pair<int, int> kSizeWithoutWindow{640, 480};
-
-// How often an end that cannot wait long looks whether the screenshots are saved.
-constexpr std::chrono::milliseconds kFinishPoll{10};
 
 std::pair<int, int> ScreenshotSize() {
     int width = 0;
@@ -64,11 +61,7 @@ void WindowScreenshots::LetGoOfSaved() {
 }
 
 void WindowScreenshots::FinishBy(std::chrono::steady_clock::time_point deadline) {
-    const auto saved = [this] {
-        return std::all_of(saving_.begin(), saving_.end(),
-                           [](const std::unique_ptr<Saving>& saving) { return saving->done.load(); });
-    };
-    while (!saved() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kFinishPoll);
+    AwaitAll(saving_, deadline, [](const Saving& saving) { return saving.done.load(); });
     for (const std::unique_ptr<Saving>& saving : saving_) {
         if (saving->done.load()) continue;
         Say("the screenshot to " + saving->path.string() + " could not be completed in time and is lost");

@@ -39,8 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
 using TempFolder = testing::TemporaryFolder;
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
@@ -152,7 +150,7 @@ TEST_P(BothFolders, FindsANameExactlyFirstAndThenIgnoringCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<FolderUnderTest> folder = Make(GetParam());
-        for (const auto& [name, text] : c.files) folder->Put(name, BytesOf(text));
+        for (const auto& [name, text] : c.files) folder->Put(name, testing::BytesOf(text));
         const std::vector<std::string> namesBefore = folder->Names();
 
         const DataFileOpening opening = folder->Folder().Open(c.asked);
@@ -163,19 +161,19 @@ TEST_P(BothFolders, FindsANameExactlyFirstAndThenIgnoringCase) {
         }
         ASSERT_TRUE(opening.file.IsOpen()) << opening.error.message();
         EXPECT_FALSE(opening.error);
-        EXPECT_EQ(ReadAll(opening.file), BytesOf(*c.expected));
+        EXPECT_EQ(ReadAll(opening.file), testing::BytesOf(*c.expected));
 
         // A file found under another case is found by OpenOrCreate too, not made anew.
         const DataFileOpening orCreated = folder->Folder().OpenOrCreate(c.asked);
         ASSERT_TRUE(orCreated.file.IsOpen()) << orCreated.error.message();
-        EXPECT_EQ(ReadAll(orCreated.file), BytesOf(*c.expected));
+        EXPECT_EQ(ReadAll(orCreated.file), testing::BytesOf(*c.expected));
         EXPECT_EQ(folder->Names(), namesBefore);
     }
 }
 
 TEST_P(BothFolders, OpenOrCreateLeavesAnEmptyFileWhereNoneWasAndNeverWritesOne) {
     const std::unique_ptr<FolderUnderTest> folder = Make(GetParam());
-    folder->Put("ZAVRO.004", BytesOf("palette"));
+    folder->Put("ZAVRO.004", testing::BytesOf("palette"));
 
     const DataFileOpening created = folder->Folder().OpenOrCreate("ZAVRO.009");
     ASSERT_TRUE(created.file.IsOpen()) << created.error.message();
@@ -188,8 +186,8 @@ TEST_P(BothFolders, OpenOrCreateLeavesAnEmptyFileWhereNoneWasAndNeverWritesOne) 
 
     const DataFileOpening existing = folder->Folder().OpenOrCreate("ZAVRO.004");
     ASSERT_TRUE(existing.file.IsOpen()) << existing.error.message();
-    EXPECT_EQ(ReadAll(existing.file), BytesOf("palette"));
-    EXPECT_EQ(folder->Get("ZAVRO.004"), BytesOf("palette"));
+    EXPECT_EQ(ReadAll(existing.file), testing::BytesOf("palette"));
+    EXPECT_EQ(folder->Get("ZAVRO.004"), testing::BytesOf("palette"));
 }
 
 TEST_P(BothFolders, ReadsAtAnyOffsetUntilTheBufferIsFullOrTheFileEnds) {
@@ -230,14 +228,14 @@ TEST_P(BothFolders, ReadsAtAnyOffsetUntilTheBufferIsFullOrTheFileEnds) {
 
 TEST(MemoryDataFolder, AnOpenFileKeepsTheBytesItWasOpenedOn) {
     MemoryDataFolder folder;
-    folder.Write("ZAVRO.011", BytesOf("first"));
+    folder.Write("ZAVRO.011", testing::BytesOf("first"));
     const DataFileOpening first = folder.Open("zavro.011");
-    folder.Write("ZAVRO.011", BytesOf("second, longer"));
+    folder.Write("ZAVRO.011", testing::BytesOf("second, longer"));
     const DataFileOpening second = folder.Open("ZAVRO.011");
     folder.Remove("ZAVRO.011");
 
-    EXPECT_EQ(ReadAll(first.file), BytesOf("first"));
-    EXPECT_EQ(ReadAll(second.file), BytesOf("second, longer"));
+    EXPECT_EQ(ReadAll(first.file), testing::BytesOf("first"));
+    EXPECT_EQ(ReadAll(second.file), testing::BytesOf("second, longer"));
     EXPECT_EQ(folder.Open("ZAVRO.011").error, std::errc::no_such_file_or_directory);
     EXPECT_EQ(folder.Read("ZAVRO.011"), std::nullopt);
     EXPECT_TRUE(folder.Names().empty());
@@ -245,7 +243,7 @@ TEST(MemoryDataFolder, AnOpenFileKeepsTheBytesItWasOpenedOn) {
 
 TEST(MemoryDataFolder, AnUnreadableFileIsRefusedAsOneThatExists) {
     MemoryDataFolder folder;
-    folder.Write("zavro.003", BytesOf("picture"));
+    folder.Write("zavro.003", testing::BytesOf("picture"));
     folder.MarkUnreadable("zavro.003");
     folder.MarkUnreadable("ZAVRO.012");
 
@@ -257,10 +255,10 @@ TEST(MemoryDataFolder, AnUnreadableFileIsRefusedAsOneThatExists) {
         }
     }
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"ZAVRO.012", "zavro.003"}));
-    EXPECT_EQ(folder.Read("zavro.003"), BytesOf("picture"));
+    EXPECT_EQ(folder.Read("zavro.003"), testing::BytesOf("picture"));
 
-    folder.Write("zavro.003", BytesOf("again"));
-    EXPECT_EQ(ReadAll(folder.Open("ZAVRO.003").file), BytesOf("again"));
+    folder.Write("zavro.003", testing::BytesOf("again"));
+    EXPECT_EQ(ReadAll(folder.Open("ZAVRO.003").file), testing::BytesOf("again"));
 }
 
 void MakeFifo(const fs::path& path) {
@@ -320,8 +318,8 @@ TEST(PosixDataFolder, ServesTheFilesOfAReadOnlyFolder) {
     const TempFolder temp;
     const fs::path data = temp.Path() / "data";
     fs::create_directory(data);
-    WriteFile(data / "ZAVRO.001", BytesOf("title"));
-    WriteFile(data / "zavro.002", BytesOf("music"));
+    WriteFile(data / "ZAVRO.001", testing::BytesOf("title"));
+    WriteFile(data / "zavro.002", testing::BytesOf("music"));
     fs::permissions(data / "ZAVRO.001", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(data / "zavro.002", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -336,7 +334,7 @@ TEST(PosixDataFolder, ServesTheFilesOfAReadOnlyFolder) {
         SCOPED_TRACE(file.name);
         for (const DataFileOpening& opening : {folder.Open(file.name), folder.OpenOrCreate(file.name)}) {
             ASSERT_TRUE(opening.file.IsOpen()) << opening.error.message();
-            EXPECT_EQ(ReadAll(opening.file), BytesOf(file.contents));
+            EXPECT_EQ(ReadAll(opening.file), testing::BytesOf(file.contents));
         }
     }
     EXPECT_EQ(NamesIn(data), (std::vector<std::string>{"ZAVRO.001", "zavro.002"}));
@@ -344,7 +342,7 @@ TEST(PosixDataFolder, ServesTheFilesOfAReadOnlyFolder) {
 
 TEST(PosixDataFolder, AFolderThatIsMissingOrNoFolderIsReportedAsSuch) {
     const TempFolder temp;
-    WriteFile(temp.Path() / "plain", BytesOf("not a folder"));
+    WriteFile(temp.Path() / "plain", testing::BytesOf("not a folder"));
     const std::vector<fs::path> folders = {
         temp.Path() / "missing",
         temp.Path() / "missing" / "deeper",
@@ -360,16 +358,16 @@ TEST(PosixDataFolder, AFolderThatIsMissingOrNoFolderIsReportedAsSuch) {
         }
     }
     EXPECT_EQ(NamesIn(temp.Path()), std::vector<std::string>{"plain"});
-    EXPECT_EQ(ReadFile(temp.Path() / "plain"), BytesOf("not a folder"));
+    EXPECT_EQ(ReadFile(temp.Path() / "plain"), testing::BytesOf("not a folder"));
 }
 
 TEST(PosixDataFolder, RefusesNamesThatAreNotBareFileNames) {
     const TempFolder temp;
     fs::create_directory(temp.Path() / "SUB");
-    WriteFile(temp.Path() / "SUB" / "ZAVRO.001", BytesOf("below"));
-    WriteFile(temp.Path() / "ZAVRO", BytesOf("cut short"));
+    WriteFile(temp.Path() / "SUB" / "ZAVRO.001", testing::BytesOf("below"));
+    WriteFile(temp.Path() / "ZAVRO", testing::BytesOf("cut short"));
     const fs::path outside = temp.Path() / "SUB" / "OUTSIDE";
-    WriteFile(outside, BytesOf("elsewhere"));
+    WriteFile(outside, testing::BytesOf("elsewhere"));
 
     PosixDataFolder folder(temp.Path());
     const std::vector<std::string> names = {
@@ -388,8 +386,8 @@ TEST(PosixDataFolder, RefusesNamesThatAreNotBareFileNames) {
 
 TEST(PosixDataFolder, KeepsNoDescriptorOpenOnceAFileGoesOrIsRefused) {
     const TempFolder temp;
-    WriteFile(temp.Path() / "ZAVRO.001", BytesOf("title"));
-    WriteFile(temp.Path() / "zavro.002", BytesOf("music"));
+    WriteFile(temp.Path() / "ZAVRO.001", testing::BytesOf("title"));
+    WriteFile(temp.Path() / "zavro.002", testing::BytesOf("music"));
     MakeFifo(temp.Path() / "ZAVRO.007");
     fs::create_directory(temp.Path() / "ZAVRO.008");
     PosixDataFolder folder(temp.Path());
@@ -445,8 +443,8 @@ private:
 
 TEST(PosixDataFolder, RunningOutOfDescriptorsIsToldApartFromAMissingFile) {
     const TempFolder temp;
-    WriteFile(temp.Path() / "ZAVRO.001", BytesOf("title"));
-    WriteFile(temp.Path() / "zavro.002", BytesOf("music"));
+    WriteFile(temp.Path() / "ZAVRO.001", testing::BytesOf("title"));
+    WriteFile(temp.Path() / "zavro.002", testing::BytesOf("music"));
     PosixDataFolder folder(temp.Path());
 
     // With descriptors to spare, the same calls find two files and miss one. (Making them

@@ -15,8 +15,6 @@
 namespace zavro {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 TEST(NfoText, DosTextBecomesTerminalText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\xDB\xDF\xDC\r\nZAVRO\r\n", "\u2588\u2580\u2584\nZAVRO\n"},
@@ -30,14 +28,14 @@ TEST(NfoText, DosTextBecomesTerminalText) {
     };
     for (const auto& [file, text] : cases) {
         const testing::ScratchDirectory folder;
-        folder.WriteFile("ZAVRO.NFO", Bytes(file));
+        folder.WriteFile("ZAVRO.NFO", testing::BytesOf(file));
         EXPECT_EQ(ReadNfoText(folder.Path()), text) << file;
     }
 }
 
 TEST(NfoText, NameIsFoundIgnoringCase) {
     const testing::ScratchDirectory folder;
-    folder.WriteFile("zavro.nfo", Bytes("lower case\r\n"));
+    folder.WriteFile("zavro.nfo", testing::BytesOf("lower case\r\n"));
     EXPECT_EQ(ReadNfoText(folder.Path()), "lower case\n");
 }
 
@@ -47,7 +45,7 @@ TEST(NfoText, ALargeFileIsReadWhole) {
     std::string text;
     for (int line = 0; line < 5000; ++line) text += std::to_string(line) + "\n";
     const testing::ScratchDirectory folder;
-    folder.WriteFile("ZAVRO.NFO", Bytes(file));
+    folder.WriteFile("ZAVRO.NFO", testing::BytesOf(file));
     EXPECT_EQ(ReadNfoText(folder.Path()), text);
 }
 
@@ -71,7 +69,7 @@ TEST(NfoText, AFileThatCannotBeReadIsNamedWithTheReason) {
 
 TEST(NfoText, PrintingShowsTheTextOfTheRequestedFolder) {
     const testing::ScratchDirectory folder;
-    folder.WriteFile("ZAVRO.NFO", Bytes("\xC9\xCD\xBB\r\n"));
+    folder.WriteFile("ZAVRO.NFO", testing::BytesOf("\xC9\xCD\xBB\r\n"));
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(PrintNfo(std::filesystem::path(folder.Path()), out, err), 0);
@@ -97,7 +95,7 @@ TEST(NfoText, PrintingAnOversizeFileSaysItsSizeAndTheLimit) {
     };
     for (const auto& [size, said] : cases) {
         const testing::ScratchDirectory folder;
-        folder.WriteFile("ZAVRO.NFO", Bytes("text\r\n"));
+        folder.WriteFile("ZAVRO.NFO", testing::BytesOf("text\r\n"));
         std::filesystem::resize_file(folder.Path() + "/ZAVRO.NFO", size);
         std::ostringstream out;
         std::ostringstream err;
@@ -110,7 +108,7 @@ TEST(NfoText, PrintingAnOversizeFileSaysItsSizeAndTheLimit) {
 
 TEST(NfoText, PrintingToAFailedStreamIsAnError) {
     const testing::ScratchDirectory folder;
-    folder.WriteFile("ZAVRO.NFO", Bytes("text\r\n"));
+    folder.WriteFile("ZAVRO.NFO", testing::BytesOf("text\r\n"));
     std::ostringstream out;
     out.setstate(std::ios::badbit);
     std::ostringstream err;

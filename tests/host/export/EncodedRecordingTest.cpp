@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/export/EncodedRecording.h"
+#include "tests/RecordingFixtures.h"
 #include "tests/TestSupport.h"
 #include "tests/VideoFile.h"
-#include "tests/RecordingFixtures.h"
 
 namespace zavro {
 namespace {
@@ -25,12 +25,6 @@ constexpr std::int64_t kRetraces = 140;  // two seconds
 
 // The suites hand over two seconds in a moment: what the encoder lags by then says nothing.
 constexpr VideoRecording::Capacity kRoomForAll{70, 280, kRetraces};
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
-}
 
 void ExpectTwoSecondsInStep(const fs::path& path) {
     const testing::VideoFacts facts = testing::ReadVideoFacts(path.string());
@@ -93,7 +87,7 @@ TEST(EncodedRecording, EncodesOnItsOwnThreadInStepWithTheSound) {
         EXPECT_FALSE(recording.AddFrame(kRetraces, display)) << "taken after its end";
     }
     EXPECT_EQ(messages.str(), "zavro: recording saved to " + path.string() + " (2.0 s)\n");
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"run.mp4"});
+    EXPECT_EQ(testing::FilesIn(folder.Path()), std::vector<std::string>{"run.mp4"});
     ExpectTwoSecondsInStep(path);
 }
 
@@ -156,7 +150,7 @@ TEST(EncodedRecording, AHurriedEncoderCompletesItsFileWithWhatItHas) {
     const std::size_t at = messages.str().find(said);
     ASSERT_NE(at, std::string::npos) << messages.str();
     const double seconds = std::stod(messages.str().substr(at + said.size()));
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"run.mp4"});
+    EXPECT_EQ(testing::FilesIn(folder.Path()), std::vector<std::string>{"run.mp4"});
     const testing::VideoFacts facts = testing::ReadVideoFacts(path.string());
     // The line gives tenths of a second.
     EXPECT_NEAR(facts.video.end, seconds, 0.05 + 1.0 / kRetracesPerSecond) << messages.str();
@@ -215,7 +209,7 @@ TEST(EncodedRecording, AFullDiskSaysNoSpaceIsLeft) {
     }
     EXPECT_EQ(messages.str(),
               "zavro: recording stopped: cannot write " + path.string() + ": No space left on device\n");
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"full.mp4"});
+    EXPECT_EQ(testing::FilesIn(folder.Path()), std::vector<std::string>{"full.mp4"});
 }
 
 struct FailureCase {

@@ -50,12 +50,6 @@ Frame RedLines() {
     return frame;
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
-}
-
 // One slice of an H.264 stream as FFmpeg's own header parser reads it.
 struct Slice {
     int nalType = 0;
@@ -421,7 +415,7 @@ TEST_F(VideoWriterTest, APathItCannotWriteLeavesNoFile) {
         VideoWriter writer(In("unfinished.mp4"), VideoSettings{});
         writer.AddFrame(0, RedLines());
     }
-    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{});
+    EXPECT_EQ(testing::FilesIn(folder.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

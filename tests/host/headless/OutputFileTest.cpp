@@ -30,8 +30,6 @@ std::set<std::string> Names(const std::string& folder) {
     return names;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 TEST(OutputFile, TheTargetChangesOnlyWhenTheFileIsComplete) {
     struct Case {
         const char* what;
@@ -47,7 +45,7 @@ TEST(OutputFile, TheTargetChangesOnlyWhenTheFileIsComplete) {
     for (const Case& c : cases) {
         const testing::ScratchDirectory scratch;
         const std::string target = scratch.Path() + "/out.txt";
-        if (c.existing) scratch.WriteFile("out.txt", Bytes("old"));
+        if (c.existing) scratch.WriteFile("out.txt", testing::BytesOf("old"));
         {
             OutputFile file(target);
             file.Stream() << "new";
@@ -55,7 +53,7 @@ TEST(OutputFile, TheTargetChangesOnlyWhenTheFileIsComplete) {
             // While it is written, the target is untouched.
             EXPECT_EQ(fs::exists(target), c.existing) << c.what;
             if (c.existing) {
-                EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old")) << c.what;
+                EXPECT_EQ(scratch.ReadFile("out.txt"), testing::BytesOf("old")) << c.what;
             }
             if (c.commit) file.Commit();
         }
@@ -63,9 +61,9 @@ TEST(OutputFile, TheTargetChangesOnlyWhenTheFileIsComplete) {
             c.commit || c.existing ? std::set<std::string>{"out.txt"} : std::set<std::string>{};
         EXPECT_EQ(Names(scratch.Path()), left) << c.what;
         if (c.commit) {
-            EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("new")) << c.what;
+            EXPECT_EQ(scratch.ReadFile("out.txt"), testing::BytesOf("new")) << c.what;
         } else if (c.existing) {
-            EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old")) << c.what;
+            EXPECT_EQ(scratch.ReadFile("out.txt"), testing::BytesOf("old")) << c.what;
         }
     }
 }
@@ -90,22 +88,22 @@ TEST(OutputFile, ATargetThatCannotBeWrittenIsReportedWithItsName) {
 TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const testing::ScratchDirectory scratch;
-    scratch.WriteFile("out.txt", Bytes("old"));
+    scratch.WriteFile("out.txt", testing::BytesOf("old"));
     fs::permissions(scratch.Path() + "/out.txt", fs::perms::owner_read);
     EXPECT_THROW(OutputFile(scratch.Path() + "/out.txt"), std::runtime_error);
-    EXPECT_EQ(scratch.ReadFile("out.txt"), Bytes("old"));
+    EXPECT_EQ(scratch.ReadFile("out.txt"), testing::BytesOf("old"));
     EXPECT_EQ(Names(scratch.Path()), std::set<std::string>{"out.txt"});
 }
 
 TEST(OutputFile, ALinkIsFollowedToTheFileItNames) {
     const testing::ScratchDirectory scratch;
-    scratch.WriteFile("real.txt", Bytes("old"));
+    scratch.WriteFile("real.txt", testing::BytesOf("old"));
     fs::create_symlink("real.txt", scratch.Path() + "/link.txt");
     OutputFile file(scratch.Path() + "/link.txt");
     file.Stream() << "new";
     file.Commit();
     EXPECT_TRUE(fs::is_symlink(scratch.Path() + "/link.txt"));
-    EXPECT_EQ(scratch.ReadFile("real.txt"), Bytes("new"));
+    EXPECT_EQ(scratch.ReadFile("real.txt"), testing::BytesOf("new"));
     EXPECT_EQ(Names(scratch.Path()), (std::set<std::string>{"link.txt", "real.txt"}));
 }
 
@@ -132,7 +130,7 @@ TEST(OutputFile, ADanglingLinkIsFollowedToTheFileItWillName) {
             file.Commit();
         }
         EXPECT_TRUE(fs::is_symlink(scratch.Path() + "/link.txt")) << c.what;
-        EXPECT_EQ(scratch.ReadFile(c.written), Bytes("new")) << c.what;
+        EXPECT_EQ(scratch.ReadFile(c.written), testing::BytesOf("new")) << c.what;
         EXPECT_EQ(ReplacedFile(scratch.Path() + "/link.txt"), fs::canonical(scratch.Path() + "/" + c.written))
             << c.what;
     }

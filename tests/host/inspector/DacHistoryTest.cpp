@@ -7,29 +7,25 @@
 
 #include <stdexcept>
 
+#include "tests/TestSupport.h"
+
 namespace zavro {
 namespace {
 
-DacColors Filled(std::uint8_t component) {
-    DacColors dac;
-    dac.fill(component);
-    return dac;
-}
-
 TEST(DacHistory, KeepsTheLastRetracesNewestFirst) {
     DacHistory history(3);
-    for (std::uint8_t pushed = 1; pushed <= 5; ++pushed) history.Push(Filled(pushed));
+    for (std::uint8_t pushed = 1; pushed <= 5; ++pushed) history.Push(testing::DacFilledWith(pushed));
     ASSERT_EQ(history.Size(), 3u);
-    EXPECT_EQ(history.Back(0), Filled(5));
-    EXPECT_EQ(history.Back(1), Filled(4));
-    EXPECT_EQ(history.Back(2), Filled(3));
+    EXPECT_EQ(history.Back(0), testing::DacFilledWith(5));
+    EXPECT_EQ(history.Back(1), testing::DacFilledWith(4));
+    EXPECT_EQ(history.Back(2), testing::DacFilledWith(3));
     EXPECT_THROW(history.Back(3), std::out_of_range);
     EXPECT_THROW(DacHistory(0), std::invalid_argument);
 }
 
 TEST(DacHistory, ChangedHoldsTheEntriesThatDifferFromTheRetraceBefore) {
     DacHistory history(10);
-    const DacColors before = Filled(30);
+    const DacColors before = testing::DacFilledWith(30);
     history.Push(before);
     EXPECT_TRUE(history.Changed().none()) << "a first retrace has nothing to differ from";
 
@@ -49,17 +45,17 @@ TEST(DacHistory, ChangedHoldsTheEntriesThatDifferFromTheRetraceBefore) {
 
 TEST(DacHistory, ClearStartsAfreshAfterAJump) {
     DacHistory history(4);
-    for (std::uint8_t pushed = 1; pushed <= 6; ++pushed) history.Push(Filled(pushed));
+    for (std::uint8_t pushed = 1; pushed <= 6; ++pushed) history.Push(testing::DacFilledWith(pushed));
     history.Clear();
     EXPECT_EQ(history.Size(), 0u);
     EXPECT_TRUE(history.Changed().none());
 
-    history.Push(Filled(9));
+    history.Push(testing::DacFilledWith(9));
     EXPECT_TRUE(history.Changed().none()) << "the retrace after a jump is not compared with the one before it";
-    history.Push(Filled(10));
+    history.Push(testing::DacFilledWith(10));
     ASSERT_EQ(history.Size(), 2u);
-    EXPECT_EQ(history.Back(0), Filled(10));
-    EXPECT_EQ(history.Back(1), Filled(9));
+    EXPECT_EQ(history.Back(0), testing::DacFilledWith(10));
+    EXPECT_EQ(history.Back(1), testing::DacFilledWith(9));
     EXPECT_THROW(history.Back(2), std::out_of_range);
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "tests/TestSupport.h"
+
 namespace zavro {
 namespace {
 
@@ -32,12 +34,6 @@ private:
     mutable int reads_ = 0;
 };
 
-DacColors Filled(std::uint8_t component) {
-    DacColors dac;
-    dac.fill(component);
-    return dac;
-}
-
 TEST(DacRecorder, KeepsEachRetracesDacAndReadsTheDisplayOnlyWhenItChanged) {
     FakeDisplay display;
     DacRecorder recorder(4);
@@ -50,9 +46,9 @@ TEST(DacRecorder, KeepsEachRetracesDacAndReadsTheDisplayOnlyWhenItChanged) {
     recorder.Record(display);
 
     ASSERT_EQ(recorder.History().Size(), 4u);
-    EXPECT_EQ(recorder.History().Back(0), Filled(20));
-    EXPECT_EQ(recorder.History().Back(2), Filled(20));
-    EXPECT_EQ(recorder.History().Back(3), Filled(10));
+    EXPECT_EQ(recorder.History().Back(0), testing::DacFilledWith(20));
+    EXPECT_EQ(recorder.History().Back(2), testing::DacFilledWith(20));
+    EXPECT_EQ(recorder.History().Back(3), testing::DacFilledWith(10));
     EXPECT_TRUE(recorder.History().Changed().none()) << "the last two retraces show the same DAC";
     EXPECT_EQ(display.Reads(), 2) << "read once for each change";
 }
@@ -69,7 +65,7 @@ TEST(DacRecorder, ARestartForgetsTheRetracesKeptAndReadsTheDisplayAgain) {
     // A new run's display may stand where the old one stood, with the same change count.
     recorder.Record(display);
     EXPECT_EQ(recorder.History().Size(), 1u);
-    EXPECT_EQ(recorder.History().Back(0), Filled(10));
+    EXPECT_EQ(recorder.History().Back(0), testing::DacFilledWith(10));
     EXPECT_EQ(display.Reads(), 2);
 }
 

@@ -1,13 +1,13 @@
 // With a sound device chosen (key 1) in real time, the page's AudioContext runs and the music
-// reaches the speakers; leaving the page closes it. The show's warning screen cannot be
-// skipped and lasts 54 seconds before the title screen takes the key, so this test takes
-// about a minute.
+// reaches the speakers; leaving the page closes it. The warning screen's 54 seconds before the
+// title screen takes the key run unpaced, through the page's test hook.
 
-import { check, run, withPage } from './support.mjs';
+import { check, nativeScenes, run, withPage } from './support.mjs';
 
 run('music', async () => {
+  const title = nativeScenes(process.env.ZAVRO_RECORD, '1').find((scene) => scene.name === 'warning').last;
   await withPage(async ({ page, url, errors }) => {
-    await page.goto(url);
+    await page.goto(`${url}?test-unpaced-until=${title}`);
     await page.waitForFunction(() => window.zavroStats.framesShown > 0, { timeout: 20000 });
     check(await page.evaluate(() => window.zavroAudio.state()) === 'none', 'sound before any key was pressed');
     // A real key press: the user's gesture that lets the page play sound.
