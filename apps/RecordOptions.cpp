@@ -168,10 +168,25 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
                    "write the run as a video with its music, one frame per retrace at 70 frames a second: H.264 "
                    "(4:4:4) and AAC in an .mp4 or .mkv file")
         ->type_name("FILE");
+    app.add_option("--gif", options.gifPath,
+                   "write the run as an animated GIF, every colour exact, looping: at most 50 frames a second "
+                   "(5 of every 7 retraces, those that lose least), only the rectangle that changed, a frame's own "
+                   "colour table only where the palette changed")
+        ->type_name("FILE");
+    app.add_option("--webp", options.webpPath,
+                   "write the run as a lossless animated WebP, every retrace, 100 ms every 7 (14, 14, 15, 14, 15, "
+                   "14, 14 ms)")
+        ->type_name("FILE");
+    app.add_option("--apng", options.apngPath,
+                   "write the run as an animated PNG in full colour, every retrace shown 1/70 s")
+        ->type_name("FILE");
     app.add_option_function<std::string>(
            "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
-           "the size of the video and of the shots, scaled in whole-pixel blocks and one linear step for the "
-           "rest (default: 1600x1200 for the video, the frame's own for shots)")
+           "the size of every picture written, each output scaled its own way: the video and the shots in "
+           "whole-pixel blocks and one linear step for the rest, the clips (--gif, --webp, --apng) by repeating "
+           "whole rows and columns, never blending colours (default: 1600x1200 for the video, the frame's own "
+           "for shots, 320x240 for clips that begin on the graphics screen and 720x540 for those that begin "
+           "on a text screen; 320x200 is the screen's own pixels)")
         ->type_name("WxH");
     app.add_flag("--lossless", options.lossless,
                  "write the video exact to the pixel and the sample: FFV1 and FLAC in an .mkv file, for keeping "

@@ -35,7 +35,12 @@ struct RecordOptions {
     std::string tracePath;
     std::string wavPath;
     std::string videoPath;
-    // The size of the video and of the shots; shots without one stay at the frame's own.
+    // Animated clips, every colour exact.
+    std::string gifPath;
+    std::string webpPath;
+    std::string apngPath;
+    // The size of the video, of the shots and of the clips, each scaled its own way; shots
+    // without one stay at the frame's own, clips take their screen's (see ClipSizeFor).
     std::optional<std::pair<int, int>> size;
     bool lossless = false;
     bool compatible = false;

@@ -8,6 +8,9 @@
 
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
+#include "host/clips/GifWriter.h"
+#include "host/clips/WebpWriter.h"
+#include "host/export/ApngWriter.h"
 #include "host/desktop/FramePng.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
@@ -34,7 +37,16 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     if (!options_.videoPath.empty()) {
         video_.emplace(options_.videoPath, VideoSettingsOf(options_));
     }
-    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_) {
+    if (!options_.gifPath.empty()) {
+        clips_.emplace_back(options_.gifPath, std::make_unique<GifWriter>(options_.gifPath, options_.size));
+    }
+    if (!options_.webpPath.empty()) {
+        clips_.emplace_back(options_.webpPath, std::make_unique<WebpWriter>(options_.webpPath, options_.size));
+    }
+    if (!options_.apngPath.empty()) {
+        clips_.emplace_back(options_.apngPath, std::make_unique<ApngWriter>(options_.apngPath, options_.size));
+    }
+    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_ || !clips_.empty()) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
     }
     if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath, First());
@@ -62,6 +74,7 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
     for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
         WriteFrameDump(*pictures_.emplace_back(std::make_unique<OutputFile>(dump->second)), frame);
     }
+    for (const auto& [path, clip] : clips_) clip->AddFrame(retrace - First(), frame);
     if (video_) {
         video_->AddFrame(retrace - First(), frame);
         if (progress_) progress_->Update(retrace - First());
@@ -97,10 +110,17 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     // notices; the run then puts none of its outputs in place, and what they were to replace
     // stays as it was.
     const bool missed = ReportMissedOutputs(lastRetrace, errors);
-    if (!missed) PutOutputsInPlace(lastRetrace);
+    if (!missed) {
+        PutOutputsInPlace(lastRetrace);
+        ReportClips(errors);
+    }
     const int status = missed ? 1 : result.exitCode;
     summary << "retraces: " << lastRetrace << " exit: " << status << '\n';
     return status;
+}
+
+void Recorder::ReportClips(std::ostream& errors) const {
+    for (const auto& [path, clip] : clips_) Say(errors, path + ": " + clip->Summary());
 }
 
 bool Recorder::ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const {
@@ -130,7 +150,9 @@ void Recorder::PutOutputsInPlace(std::int64_t lastRetrace) {
         if (*out) (*out)->Complete();
     }
     if (video_) video_->Complete(kSilentFormat);
+    for (const auto& [path, clip] : clips_) clip->Complete(lastRetrace + 1 - First());
     if (wav_) wav_->Commit();
+    for (const auto& [path, clip] : clips_) clip->Commit();
     for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
         if (*out) (*out)->Commit();
     }

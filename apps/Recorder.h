@@ -8,6 +8,7 @@
 
 #include "apps/ExportProgress.h"
 #include "apps/RecordOptions.h"
+#include "host/clips/ClipWriter.h"
 #include "host/export/VideoWriter.h"
 #include "host/headless/FrameDump.h"
 #include "host/headless/HeadlessHost.h"
@@ -48,6 +49,8 @@ private:
     bool ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const;
     // Completes the outputs written to the end of the run, and then puts them in place.
     void PutOutputsInPlace(std::int64_t lastRetrace);
+    // Says what each clip holds.
+    void ReportClips(std::ostream& errors) const;
 
     RecordOptions options_;
     HeadlessHost host_;
@@ -57,6 +60,8 @@ private:
     std::vector<std::unique_ptr<OutputFile>> pictures_;
     std::optional<WavWriter> wav_;
     std::optional<VideoWriter> video_;
+    // The clips asked for, each with the option that named it.
+    std::vector<std::pair<std::string, std::unique_ptr<ClipWriter>>> clips_;
     std::optional<ExportProgress> progress_;
     FrameHasher hasher_;
 };
