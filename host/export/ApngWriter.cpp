@@ -37,7 +37,7 @@ void ApngWriter::Begin(int width, int height) {
     encoder_->pix_fmt = AV_PIX_FMT_RGB24;
     encoder_->time_base = kRetrace;
     // Each row predicted the best of PNG's ways: the smallest file of those tried.
-    av_opt_set(encoder_->priv_data, "pred", "mixed", 0);
+    av_opt_set(encoder_->priv_data, "pred", "none", 0);
     ffmpeg::Check(avcodec_open2(encoder_.get(), &codec, nullptr), "cannot encode APNG");
     stream_ = avformat_new_stream(container_.get(), nullptr);
     if (stream_ == nullptr) throw std::bad_alloc();
@@ -64,7 +64,12 @@ void ApngWriter::AddFrame(std::int64_t index, const Frame& frame) {
     }
     MakeClipPicture(frame, picture_.width, picture_.height, picture_);
     if (previous_ && SameColors(*previous_, picture_)) return;
-    ffmpeg::Check(av_frame_make_writable(rgb_.get()), "cannot make a picture");
+    // A picture of its own each time: the encoder keeps the one before to find what changed.
+    rgb_ = ffmpeg::NewFrame();
+    rgb_->width = picture_.width;
+    rgb_->height = picture_.height;
+    rgb_->format = AV_PIX_FMT_RGB24;
+    ffmpeg::Check(av_frame_get_buffer(rgb_.get(), 0), "cannot make a picture");
     for (int y = 0; y < picture_.height; ++y) {
         std::uint8_t* row = rgb_->data[0] + static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0];
         for (int x = 0; x < picture_.width; ++x) {
