@@ -10,8 +10,8 @@
 #include "driver/Program.h"
 #include "host/clips/GifWriter.h"
 #include "host/clips/WebpWriter.h"
-#include "host/export/ApngWriter.h"
 #include "host/desktop/FramePng.h"
+#include "host/export/ApngWriter.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
 

@@ -32,17 +32,16 @@ void MakeClipPicture(const Frame& frame, int width, int height, ClipPicture& pic
     picture.width = width;
     picture.height = height;
     picture.entries.resize(scaled.size());
-    std::ranges::transform(scaled, picture.entries.begin(), [](std::uint32_t entry) {
-        return static_cast<std::uint8_t>(entry);
-    });
+    std::ranges::transform(scaled, picture.entries.begin(),
+                           [](std::uint32_t entry) { return static_cast<std::uint8_t>(entry); });
     picture.palette = XrgbPalette(frame);
 }
 
 std::int64_t DifferingPixels(const ClipPicture& a, const ClipPicture& b) {
     if (a.palette == b.palette) {
-        return static_cast<std::int64_t>(a.entries.size()) -
-               std::inner_product(a.entries.begin(), a.entries.end(), b.entries.begin(), std::int64_t{0},
-                                  std::plus<>(), std::equal_to<>());
+        return static_cast<std::int64_t>(a.entries.size()) - std::inner_product(a.entries.begin(), a.entries.end(),
+                                                                                b.entries.begin(), std::int64_t{0},
+                                                                                std::plus<>(), std::equal_to<>());
     }
     std::int64_t differing = 0;
     for (std::size_t pixel = 0; pixel < a.entries.size(); ++pixel) differing += a.ColorAt(pixel) != b.ColorAt(pixel);

@@ -89,8 +89,9 @@ IndexedRect IndexRect(const ClipPicture* shown, const ClipPicture& picture, cons
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             const std::size_t pixel = pixelAt(x, y);
             const std::uint8_t entry = picture.entries[pixel];
-            indexed.pixels.push_back(static_cast<GifPixelType>(
-                kept(pixel) ? *indexed.transparent : useGlobal ? entry : places[entry]));
+            indexed.pixels.push_back(static_cast<GifPixelType>(kept(pixel) ? *indexed.transparent
+                                                               : useGlobal ? entry
+                                                                           : places[entry]));
         }
     }
     return indexed;
@@ -191,8 +192,9 @@ void GifWriter::Begin(const ClipPicture& first) {
 void GifWriter::WritePending() {
     const ClipPicture& picture = *pending_;
     if (!gif_) Begin(picture);
-    const ClipRect rect = (written_ ? ChangedRect(*written_, picture) : std::nullopt)
-                              .value_or(written_ ? ClipRect{0, 0, 1, 1} : ClipRect{0, 0, picture.width, picture.height});
+    const ClipRect rect =
+        (written_ ? ChangedRect(*written_, picture) : std::nullopt)
+            .value_or(written_ ? ClipRect{0, 0, 1, 1} : ClipRect{0, 0, picture.width, picture.height});
     const IndexedRect indexed = IndexRect(written_ ? &*written_ : nullptr, picture, rect, global_, true);
     GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT,
                                  .UserInputFlag = false,

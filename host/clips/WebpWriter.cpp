@@ -65,8 +65,8 @@ void WebpWriter::AddFrame(std::int64_t index, const Frame& frame) {
     const std::unique_ptr<WebPPicture, PictureFree> owned(&picture);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            const auto pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                               static_cast<std::size_t>(x);
+            const auto pixel =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x);
             picture.argb[y * picture.argb_stride + x] = 0xFF000000u | picture_.ColorAt(pixel);
         }
     }
@@ -84,7 +84,8 @@ void WebpWriter::Complete(std::int64_t retraces) {
     }
     WebpBytes bytes;
     if (!WebPAnimEncoderAssemble(encoder_.get(), &bytes.data)) Fail("put the WebP together");
-    file_.Stream().write(reinterpret_cast<const char*>(bytes.data.bytes), static_cast<std::streamsize>(bytes.data.size));
+    file_.Stream().write(reinterpret_cast<const char*>(bytes.data.bytes),
+                         static_cast<std::streamsize>(bytes.data.size));
     file_.Complete();
 }
 

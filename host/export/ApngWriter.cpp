@@ -73,9 +73,8 @@ void ApngWriter::AddFrame(std::int64_t index, const Frame& frame) {
     for (int y = 0; y < picture_.height; ++y) {
         std::uint8_t* row = rgb_->data[0] + static_cast<std::ptrdiff_t>(y) * rgb_->linesize[0];
         for (int x = 0; x < picture_.width; ++x) {
-            const std::uint32_t color =
-                picture_.ColorAt(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_.width) +
-                                 static_cast<std::size_t>(x));
+            const std::uint32_t color = picture_.ColorAt(
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_.width) + static_cast<std::size_t>(x));
             row[x * 3] = static_cast<std::uint8_t>(color >> 16);
             row[x * 3 + 1] = static_cast<std::uint8_t>(color >> 8);
             row[x * 3 + 2] = static_cast<std::uint8_t>(color);

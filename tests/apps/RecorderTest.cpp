@@ -540,6 +540,50 @@ TEST_F(RecorderTest, ShotAndDumpDestinationsAreCheckedAtTheStart) {
     }
 }
 
+// Clips are outputs as any other: checked before the run begins, so that a run refused
+// leaves the folder as it was, and put in place with the others at its end.
+TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string error;  // a piece of standard error
+    };
+    const Case cases[] = {
+        {"--from 100 --until 50 --gif a.gif", 2, "--from 100 is after --until 50"},
+        {"--from nowhere --webp a.webp", 2, "nowhere"},
+        {"--gif no-such-folder/a.gif", 1, "cannot write no-such-folder/a.gif: No such file or directory"},
+        {"--webp no-such-folder/a.webp", 1, "cannot write no-such-folder/a.webp: No such file or directory"},
+        {"--apng no-such-folder/a.apng", 1, "cannot write no-such-folder/a.apng: No such file or directory"},
+        {"--gif ZAVRO.005", 2, "--gif: ZAVRO.005 is the show's data file ZAVRO.005"},
+        {"--gif a.gif --apng a.gif", 2, "--apng: a.gif is the same file as --gif a.gif"},
+        {"--webp a.png --shot 3800:a.png", 2, "--shot: a.png is the same file as --webp a.png"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 1 --until 3810 --hashes hashes.txt " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+
+    const Outcome run =
+        Record("--keys 1 --from 3800 --until 3813 --gif a.gif --webp a.webp --apng a.apng --hashes hashes.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "zavro-record: a.gif: 10 frames, at most 50 a second; 4 retraces left out showed a picture of their "
+              "own\nzavro-record: a.webp: 14 frames\nzavro-record: a.apng: 14 frames\n");
+    EXPECT_EQ(Slurp(In("a.gif")).substr(0, 6), "GIF89a");
+    EXPECT_EQ(Slurp(In("a.webp")).substr(8, 4), "WEBP");
+    EXPECT_EQ(Slurp(In("a.apng")).substr(1, 3), "PNG");
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+}
+
 TEST_F(RecorderTest, AMissingTitlePictureEndsTheRunWithItsErrorCode) {
     std::filesystem::remove(folder.Path() + "/ZAVRO.001");
     std::filesystem::remove(folder.Path() + "/ZAVRO.002");

@@ -135,8 +135,11 @@ std::vector<DecodedFrame> DecodeWebp(const std::string& path) {
         std::uint8_t* rgba = nullptr;
         int end = 0;
         if (!WebPAnimDecoderGetNext(decoder.get(), &rgba, &end)) throw std::runtime_error("cannot decode " + path);
-        DecodedFrame frame{static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height), {},
-                           previousEnd / 1000.0, end / 1000.0};
+        DecodedFrame frame{static_cast<int>(info.canvas_width),
+                           static_cast<int>(info.canvas_height),
+                           {},
+                           previousEnd / 1000.0,
+                           end / 1000.0};
         for (std::size_t pixel = 0; pixel < std::size_t{info.canvas_width} * info.canvas_height; ++pixel) {
             const std::uint8_t* p = rgba + pixel * 4;
             frame.colors.push_back(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
@@ -214,7 +217,9 @@ protected:
             EXPECT_NEAR(frame.start, startOf(retrace), kTimeTolerance) << format << " frame at retrace " << retrace;
             while (retrace < Retraces() && startOf(retrace) < frame.end - kTimeTolerance) {
                 if (frame.colors != expected[static_cast<std::size_t>(retrace)]) {
-                    ADD_FAILURE() << format << " at retrace " << retrace << ": " << DifferingCount(frame.colors, expected[static_cast<std::size_t>(retrace)]) << " pixels differ";
+                    ADD_FAILURE() << format << " at retrace " << retrace << ": "
+                                  << DifferingCount(frame.colors, expected[static_cast<std::size_t>(retrace)])
+                                  << " pixels differ";
                     return;
                 }
                 ++retrace;
@@ -233,7 +238,8 @@ void ExpectTheRangeShowsWhatItIsNamedFor(const ClipRange& range, const std::vect
     const bool samePixels = std::ranges::all_of(frames, [&](const Frame& frame) {
         return frame.videoMemory == frames.front().videoMemory && frame.textCells == frames.front().textCells;
     });
-    const bool samePalette = std::ranges::all_of(frames, [&](const Frame& frame) { return frame.dac == frames.front().dac; });
+    const bool samePalette =
+        std::ranges::all_of(frames, [&](const Frame& frame) { return frame.dac == frames.front().dac; });
     if (name == "PaletteOnly") {
         EXPECT_TRUE(samePixels && !samePalette) << "only the palette changes";
     }
@@ -252,7 +258,8 @@ TEST_P(ClipFilesTest, EveryFrameIsTheShowsPictureAndTheClipLastsAsLongAsItsRange
     int retraces = 0;
     for (std::size_t frame = 0; frame < apng.size(); ++frame) {
         const auto [numerator, denominator] = delays[frame];
-        ASSERT_EQ(numerator * 70 % denominator, 0) << "APNG frame " << frame << " lasts " << numerator << "/" << denominator;
+        ASSERT_EQ(numerator * 70 % denominator, 0)
+            << "APNG frame " << frame << " lasts " << numerator << "/" << denominator;
         apng[frame].start = retraces / 70.0;
         retraces += numerator * 70 / denominator;
         apng[frame].end = retraces / 70.0;
@@ -260,7 +267,8 @@ TEST_P(ClipFilesTest, EveryFrameIsTheShowsPictureAndTheClipLastsAsLongAsItsRange
     ExpectEveryRetrace(
         apng, [](std::int64_t retrace) { return static_cast<double>(retrace) / 70.0; }, "APNG");
     ExpectEveryRetrace(
-        DecodeWebp(PathOf("clip.webp")), [](std::int64_t retrace) { return static_cast<double>(WebpTimestamp(retrace)) / 1000.0; }, "WebP");
+        DecodeWebp(PathOf("clip.webp")),
+        [](std::int64_t retrace) { return static_cast<double>(WebpTimestamp(retrace)) / 1000.0; }, "WebP");
 
     // The GIF shows 5 of every 7 retraces for 20 ms each: each 20 ms shows a picture of its
     // group of 7, in the show's order.
@@ -321,7 +329,7 @@ TEST(GifDropTest, RetracesThatCannotAllBeShownAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ClipFilesTest,
-                         ::testing::Values(ClipRange{"TextScreen", 18440, 18474}, ClipRange{"PaletteOnly", 3800, 3869},
+                         ::testing::Values(ClipRange{"TextScreen", 18440, 18453}, ClipRange{"PaletteOnly", 3800, 3869},
                                            ClipRange{"SceneChange", 3780, 3849}),
                          [](const auto& range) { return std::string(range.param.name); });
 

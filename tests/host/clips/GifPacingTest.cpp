@@ -38,10 +38,9 @@ GroupChoice Choose(const Group& group) {
         return group.retraces[static_cast<std::size_t>(place)];
     };
     const int size = static_cast<int>(group.retraces.size());
-    return ChooseGroupFrames(size, GifFramesOf(size), group.before != '-', group.after != '-',
-                             [&](int earlier, int later) -> std::int64_t {
-                                 return std::abs(letterAt(later) - letterAt(earlier)) * 100;
-                             });
+    return ChooseGroupFrames(
+        size, GifFramesOf(size), group.before != '-', group.after != '-',
+        [&](int earlier, int later) -> std::int64_t { return std::abs(letterAt(later) - letterAt(earlier)) * 100; });
 }
 
 std::string Kept(const Group& group, const GroupChoice& choice) {
