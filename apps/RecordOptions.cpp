@@ -180,6 +180,15 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.add_option("--apng", options.apngPath,
                    "write the run as an animated PNG in full colour, every retrace shown 1/70 s")
         ->type_name("FILE");
+    app.add_option("--palette-timeline", options.paletteTimelinePath,
+                   "write the palette's timeline as a PNG picture: one column per retrace, one row per DAC entry "
+                   "(256), under a header that names the scenes and marks where each begins")
+        ->type_name("FILE");
+    app.add_option("--timeline-scale", options.timelineScale,
+                   "draw each cell of the palette's timeline N x N pixels, 1 to 64 (default 1; --size does not "
+                   "apply to it)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 64));
     app.add_option_function<std::string>(
            "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
            "the size of every picture written, each output scaled its own way: the video and the shots in "
@@ -208,6 +217,9 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.callback([&options] {
         if (options.listScenes && !RecordOutputs(options).empty()) {
             throw std::invalid_argument("--scenes records nothing: give it no output");
+        }
+        if (options.timelineScale != 1 && options.paletteTimelinePath.empty()) {
+            throw std::invalid_argument("--timeline-scale needs --palette-timeline");
         }
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
         if (options.compatible && options.videoPath.empty()) throw std::invalid_argument("--compatible needs --video");

@@ -39,6 +39,9 @@ struct RecordOptions {
     std::string gifPath;
     std::string webpPath;
     std::string apngPath;
+    // The palette's timeline as a PNG picture, each cell `timelineScale` pixels square.
+    std::string paletteTimelinePath;
+    int timelineScale = 1;
     // The size of the video, of the shots and of the clips, each scaled its own way; shots
     // without one stay at the frame's own, clips take their screen's (see ClipSizeFor).
     std::optional<std::pair<int, int>> size;

@@ -9,8 +9,10 @@
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
 #include "host/clips/GifWriter.h"
+#include "host/clips/PaletteTimeline.h"
 #include "host/clips/WebpWriter.h"
 #include "host/desktop/FramePng.h"
+#include "host/desktop/PngWriter.h"
 #include "host/export/ApngWriter.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
@@ -46,7 +48,8 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     if (!options_.apngPath.empty()) {
         clips_.emplace_back(options_.apngPath, std::make_unique<ApngWriter>(options_.apngPath, options_.size));
     }
-    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_ || !clips_.empty()) {
+    if (!options_.paletteTimelinePath.empty()) timeline_.emplace(options_.paletteTimelinePath);
+    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_ || !clips_.empty() || timeline_) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
     }
     if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath, First());
@@ -75,6 +78,13 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
         WriteFrameDump(*pictures_.emplace_back(std::make_unique<OutputFile>(dump->second)), frame);
     }
     for (const auto& [path, clip] : clips_) clip->AddFrame(retrace - First(), frame);
+    if (timeline_) {
+        // A retrace the run skipped shows the DAC before it.
+        while (!timelineDacs_.empty() && static_cast<std::int64_t>(timelineDacs_.size()) < retrace - First()) {
+            timelineDacs_.push_back(timelineDacs_.back());
+        }
+        timelineDacs_.push_back(frame.dac);
+    }
     if (video_) {
         video_->AddFrame(retrace - First(), frame);
         if (progress_) progress_->Update(retrace - First());
@@ -119,6 +129,18 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     return status;
 }
 
+void Recorder::CompleteTimeline(std::int64_t lastRetrace) {
+    while (!timelineDacs_.empty() && static_cast<std::int64_t>(timelineDacs_.size()) <= lastRetrace - First()) {
+        timelineDacs_.push_back(timelineDacs_.back());
+    }
+    std::vector<TimelineScene> marks;
+    for (const SceneSpan& scene : scenes_) {
+        if (scene.last < First() || scene.first > lastRetrace) continue;
+        marks.push_back({scene.name, std::max(scene.first, First()) - First(), scene.first >= First()});
+    }
+    WritePng(*timeline_, PaintPaletteTimeline(timelineDacs_, marks, options_.timelineScale));
+}
+
 void Recorder::ReportClips(std::ostream& errors) const {
     for (const auto& [path, clip] : clips_) Say(errors, path + ": " + clip->Summary());
 }
@@ -151,8 +173,10 @@ void Recorder::PutOutputsInPlace(std::int64_t lastRetrace) {
     }
     if (video_) video_->Complete(kSilentFormat);
     for (const auto& [path, clip] : clips_) clip->Complete(lastRetrace + 1 - First());
+    if (timeline_) CompleteTimeline(lastRetrace);
     if (wav_) wav_->Commit();
     for (const auto& [path, clip] : clips_) clip->Commit();
+    if (timeline_) timeline_->Commit();
     for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
         if (*out) (*out)->Commit();
     }

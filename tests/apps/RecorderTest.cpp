@@ -24,6 +24,7 @@
 
 #include "apps/RecordOptions.h"
 #include "tests/TestSupport.h"
+#include "tests/VideoFile.h"
 
 namespace zavro {
 namespace {
@@ -582,6 +583,38 @@ TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) 
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
+}
+
+// The timeline's columns are the DACs of the recorder's own dumps, and its header marks where
+// the reveal begins, 5 retraces in, but not the warning screen already showing at its start.
+TEST_F(RecorderTest, ThePaletteTimelineIsTheDacOfEveryRetrace) {
+    const Outcome run = Record(
+        "--keys 1 --from 3790 --until 3830 --palette-timeline timeline.png --timeline-scale 2 --dump 3790:a.zvd "
+        "--dump 3800:b.zvd --dump 3830:c.zvd");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RgbImage timeline = testing::DecodePicture(In("timeline.png"), 0);
+    constexpr int kHeader = 12;
+    ASSERT_EQ(timeline.width, 41 * 2);
+    ASSERT_EQ(timeline.height, kHeader + 256 * 2);
+    for (const auto& [column, dump] : {std::pair{0, "a.zvd"}, std::pair{10, "b.zvd"}, std::pair{40, "c.zvd"}}) {
+        const std::string bytes = Slurp(In(dump));
+        const std::size_t dac = 4 + 4 + 65536;
+        for (int entry = 0; entry < 256; ++entry) {
+            std::array<int, 3> expected{};
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                const auto value =
+                    static_cast<std::uint8_t>(bytes[dac + static_cast<std::size_t>(entry) * 3 + channel]);
+                expected[channel] = (value << 2) | (value >> 4);
+            }
+            EXPECT_EQ(testing::PixelAt(timeline, column * 2 + 1, kHeader + entry * 2 + 1), expected)
+                << "retrace " << 3790 + column << " entry " << entry;
+        }
+    }
+    const std::array<int, 3> mark{0xFF, 0xD0, 0x00};
+    for (int x = 0; x < timeline.width; ++x) {
+        EXPECT_EQ(testing::PixelAt(timeline, x, 0) == mark, x == 5 * 2) << x;
+    }
+    EXPECT_EQ(Record("--keys 1 --until 10 --timeline-scale 2 --hashes h.txt").status, 2);
 }
 
 TEST_F(RecorderTest, AMissingTitlePictureEndsTheRunWithItsErrorCode) {

@@ -63,8 +63,8 @@ rule "host/director host/inspector" '#include\s*<(unistd|fcntl|dirent|pthread|si
   "the director's cut includes a system header, a thread or libpng"
 rule "host/desktop" "$(room_include director inspector recording export audio window)" \
   "the desktop's files include the window, its sound, video export or the director's cut"
-rule "host/clips" "$(room_include director inspector desktop recording export audio window)" \
-  "the clips include a host other than the portable presentation and the headless host"
+rule "host/clips" "$(room_include desktop recording export audio window)" \
+  "the clips include a host other than the portable presentation, the headless host and the inspector's painting"
 rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
 rule "host/export" "$(room_include audio window)" "video export includes the window or its sound"
 rule "host/audio" "$(room_include export window)" "the sound output includes the window or video export"
