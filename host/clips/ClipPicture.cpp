@@ -35,17 +35,14 @@ void MakeClipPicture(const Frame& frame, int width, int height, ClipPicture& pic
     std::ranges::transform(scaled, picture.entries.begin(),
                            [](std::uint32_t entry) { return static_cast<std::uint8_t>(entry); });
     picture.palette = XrgbPalette(frame);
+    picture.colors.resize(picture.entries.size());
+    LookUpColors(picture.entries, picture.palette, picture.colors.data());
 }
 
 std::int64_t DifferingPixels(const ClipPicture& a, const ClipPicture& b) {
-    if (a.palette == b.palette) {
-        return static_cast<std::int64_t>(a.entries.size()) - std::inner_product(a.entries.begin(), a.entries.end(),
-                                                                                b.entries.begin(), std::int64_t{0},
-                                                                                std::plus<>(), std::equal_to<>());
-    }
-    std::int64_t differing = 0;
-    for (std::size_t pixel = 0; pixel < a.entries.size(); ++pixel) differing += a.ColorAt(pixel) != b.ColorAt(pixel);
-    return differing;
+    return static_cast<std::int64_t>(a.colors.size()) - std::inner_product(a.colors.begin(), a.colors.end(),
+                                                                           b.colors.begin(), std::int64_t{0},
+                                                                           std::plus<>(), std::equal_to<>());
 }
 
 std::optional<ClipRect> ChangedRect(const ClipPicture& before, const ClipPicture& after) {
@@ -53,13 +50,11 @@ std::optional<ClipRect> ChangedRect(const ClipPicture& before, const ClipPicture
     int right = -1;
     int top = -1;
     int bottom = -1;
-    const bool samePalette = before.palette == after.palette;
     for (int y = 0; y < after.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(after.width);
         const auto differs = [&](int x) {
             const std::size_t pixel = row + static_cast<std::size_t>(x);
-            return samePalette ? before.entries[pixel] != after.entries[pixel]
-                               : before.ColorAt(pixel) != after.ColorAt(pixel);
+            return before.colors[pixel] != after.colors[pixel];
         };
         int first = 0;
         while (first < after.width && !differs(first)) ++first;
@@ -73,12 +68,6 @@ std::optional<ClipRect> ChangedRect(const ClipPicture& before, const ClipPicture
     }
     if (top < 0) return std::nullopt;
     return ClipRect{left, top, right - left + 1, bottom - top + 1};
-}
-
-std::vector<std::uint32_t> ClipColors(const ClipPicture& picture) {
-    std::vector<std::uint32_t> colors(picture.entries.size());
-    LookUpColors(picture.entries, picture.palette, colors.data());
-    return colors;
 }
 
 }  // namespace zavro

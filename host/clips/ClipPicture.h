@@ -18,8 +18,10 @@ struct ClipPicture {
     int height = 0;
     std::vector<std::uint8_t> entries;  // one DAC entry a pixel, row after row
     ColorTable palette{};               // 0x00RRGGBB
+    // Each pixel's entry looked up in the palette: what comparisons of pictures read.
+    std::vector<std::uint32_t> colors;
 
-    std::uint32_t ColorAt(std::size_t pixel) const { return palette[entries[pixel]]; }
+    std::uint32_t ColorAt(std::size_t pixel) const { return colors[pixel]; }
 };
 
 // Makes the picture of `frame` at `width` x `height` into `picture`, reusing its storage.
@@ -40,8 +42,5 @@ struct ClipRect {
 // nothing when none does. A palette change may recolour pixels anywhere, so colours are
 // compared, not entries.
 std::optional<ClipRect> ChangedRect(const ClipPicture& before, const ClipPicture& after);
-
-// The picture's colours, one 0x00RRGGBB word a pixel.
-std::vector<std::uint32_t> ClipColors(const ClipPicture& picture);
 
 }  // namespace zavro

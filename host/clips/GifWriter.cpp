@@ -195,7 +195,7 @@ void GifWriter::WritePending() {
     const ClipRect rect =
         (written_ ? ChangedRect(*written_, picture) : std::nullopt)
             .value_or(written_ ? ClipRect{0, 0, 1, 1} : ClipRect{0, 0, picture.width, picture.height});
-    const IndexedRect indexed = IndexRect(written_ ? &*written_ : nullptr, picture, rect, global_, true);
+    IndexedRect indexed = IndexRect(written_ ? &*written_ : nullptr, picture, rect, global_, true);
     GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT,
                                  .UserInputFlag = false,
                                  .DelayTime = pendingCentiseconds_,
@@ -205,8 +205,7 @@ void GifWriter::WritePending() {
     Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), "frame timing");
     const ColorMap local = indexed.localColors.empty() ? nullptr : MakeColorMap(indexed.localColors);
     Check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, local.get()), "frame");
-    std::vector<GifPixelType> pixels = indexed.pixels;
-    Check(EGifPutLine(gif_.get(), pixels.data(), static_cast<int>(pixels.size())), "pixels");
+    Check(EGifPutLine(gif_.get(), indexed.pixels.data(), static_cast<int>(indexed.pixels.size())), "pixels");
     written_ = picture;
     ++frames_;
 }

@@ -3,6 +3,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/clips/ClipSize.h"
@@ -64,11 +65,9 @@ void WebpWriter::AddFrame(std::int64_t index, const Frame& frame) {
     if (!WebPPictureAlloc(&picture)) Fail("make a picture");
     const std::unique_ptr<WebPPicture, PictureFree> owned(&picture);
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const auto pixel =
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x);
-            picture.argb[y * picture.argb_stride + x] = 0xFF000000u | picture_.ColorAt(pixel);
-        }
+        const auto row = picture_.colors.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+        std::transform(row, row + picture.width, picture.argb + y * picture.argb_stride,
+                       [](std::uint32_t color) { return 0xFF000000u | color; });
     }
     if (!WebPAnimEncoderAdd(encoder_.get(), &picture, static_cast<int>(WebpTimestamp(index)), &config)) {
         Fail("encode a frame");

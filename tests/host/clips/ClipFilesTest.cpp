@@ -198,7 +198,7 @@ protected:
         ClipPicture picture;
         for (const Frame& frame : frames) {
             MakeClipPicture(frame, size.first, size.second, picture);
-            expected.push_back(ClipColors(picture));
+            expected.push_back(picture.colors);
         }
         for (const auto& writer : writers) writer->Complete(static_cast<std::int64_t>(frames.size()));
         for (const auto& writer : writers) writer->Commit();
