@@ -18,6 +18,7 @@
 namespace zavro {
 
 static_assert(kLatestRetrace == 6048000, "the help text names the latest retrace");
+static_assert(kMostTimelineScale == 64, "the help text names the largest timeline scale");
 static_assert(kMostCompatibleMacroblocks == 14043 && kScreenWidth == 320 && kScreenHeight == 200,
               "the help text names the compatible video's limits");
 
@@ -116,6 +117,17 @@ std::pair<int, int> ParseSize(const std::string& text) {
     return *size;
 }
 
+int ParseTimelineScale(const std::string& text) {
+    int scale = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, scale);
+    if (error != std::errc{} || stop != end || scale < 1 || scale > kMostTimelineScale) {
+        throw std::invalid_argument("--timeline-scale takes a whole number from 1 to " +
+                                    std::to_string(kMostTimelineScale) + ", not '" + text + "'");
+    }
+    return scale;
+}
+
 void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.description("Runs the show headless, in virtual time: the same options give the same output every run.");
     // An option given twice takes its last value, as a script that appends to a command
@@ -184,11 +196,11 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
                    "write the palette's timeline as a PNG picture: one column per retrace, one row per DAC entry "
                    "(256), under a header that names the scenes and marks where each begins")
         ->type_name("FILE");
-    app.add_option("--timeline-scale", options.timelineScale,
-                   "draw each cell of the palette's timeline N x N pixels, 1 to 64 (default 1; --size does not "
-                   "apply to it)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 64));
+    app.add_option_function<std::string>(
+           "--timeline-scale",
+           [&options](const std::string& text) { options.timelineScale = ParseTimelineScale(text); },
+           "draw each cell of the palette's timeline N x N pixels, 1 to 64 (default 1; --size does not apply to it)")
+        ->type_name("N");
     app.add_option_function<std::string>(
            "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
            "the size of every picture written, each output scaled its own way: the video and the shots in "

@@ -74,6 +74,13 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options);
 // message for the user for a wrong one.
 RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
 
+// The largest cell of the palette's timeline, in pixels a side.
+inline constexpr int kMostTimelineScale = 64;
+
+// The cell size of --timeline-scale: a whole number from 1 to kMostTimelineScale; throws
+// std::invalid_argument for anything else.
+int ParseTimelineScale(const std::string& text);
+
 // "WxH", such as "1920x1440" or "1920X1440", each side 1 to 8192; throws
 // std::invalid_argument for anything else.
 std::pair<int, int> ParseSize(const std::string& text);

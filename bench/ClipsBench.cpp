@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/ProcessTimes.h"
+#include "ProcessTimes.h"
 #include "driver/Program.h"
 #include "host/clips/GifWriter.h"
 #include "host/clips/WebpWriter.h"

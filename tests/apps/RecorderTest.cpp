@@ -614,7 +614,17 @@ TEST_F(RecorderTest, ThePaletteTimelineIsTheDacOfEveryRetrace) {
     for (int x = 0; x < timeline.width; ++x) {
         EXPECT_EQ(testing::PixelAt(timeline, x, 0) == mark, x == 5 * 2) << x;
     }
-    EXPECT_EQ(Record("--keys 1 --until 10 --timeline-scale 2 --hashes h.txt").status, 2);
+    for (const auto& [arguments, error] :
+         {std::pair{"--timeline-scale 2 --hashes h.txt", "--timeline-scale needs --palette-timeline"},
+          std::pair{"--palette-timeline t.png --timeline-scale 0",
+                    "--timeline-scale takes a whole number from 1 to 64, not '0'"},
+          std::pair{"--palette-timeline t.png --timeline-scale 65",
+                    "--timeline-scale takes a whole number from 1 to 64, not '65'"}}) {
+        const Outcome refused = Record(std::string("--keys 1 --until 10 ") + arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_NE(refused.err.find(error), std::string::npos) << arguments << "\n" << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(In("t.png"))) << arguments;
+    }
 }
 
 TEST_F(RecorderTest, AMissingTitlePictureEndsTheRunWithItsErrorCode) {
