@@ -571,6 +571,16 @@ TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) 
         EXPECT_TRUE(after == before) << c.arguments;
     }
 
+    // A run that ends before its range leaves the clips that were there as they were.
+    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) std::ofstream(In(name)) << "old";
+    const Outcome missed =
+        Record("--keys 0 --from 19995 --gif a.gif --webp a.webp --apng a.apng --palette-timeline a.png");
+    EXPECT_EQ(missed.status, 1) << missed.err;
+    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) EXPECT_EQ(Slurp(In(name)), "old") << name;
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+
     const Outcome run =
         Record("--keys 1 --from 3800 --until 3813 --gif a.gif --webp a.webp --apng a.apng --hashes hashes.txt");
     EXPECT_EQ(run.status, 0) << run.err;

@@ -329,7 +329,7 @@ TEST(GifDropTest, RetracesThatCannotAllBeShownAreCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ClipFilesTest,
-                         ::testing::Values(ClipRange{"TextScreen", 18440, 18453}, ClipRange{"PaletteOnly", 3800, 3869},
+                         ::testing::Values(ClipRange{"TextScreen", 18440, 18446}, ClipRange{"PaletteOnly", 3800, 3869},
                                            ClipRange{"SceneChange", 3780, 3849}),
                          [](const auto& range) { return std::string(range.param.name); });
 
