@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
         std::atomic<bool> interrupted{false};
         const zavro::StopSignals signals([&interrupted] { interrupted = true; });
         const bool exporting = !options.videoPath.empty();
+        std::vector<zavro::SceneSpan> scenes;
+        if (!options.paletteTimelinePath.empty()) scenes = zavro::RecordedScenes(options, data);
         zavro::Recorder recorder(std::move(options), data);
+        recorder.NameTimelineScenes(std::move(scenes));
         recorder.StopWhenRequested(interrupted);
         if (exporting) recorder.ShowProgress(zavro::MessageStream(), ::isatty(STDERR_FILENO) != 0);
         return recorder.Run(std::cout, zavro::MessageStream());

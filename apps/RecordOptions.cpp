@@ -18,6 +18,7 @@
 namespace zavro {
 
 static_assert(kLatestRetrace == 6048000, "the help text names the latest retrace");
+static_assert(kMostTimelineScale == 64, "the help text names the largest timeline scale");
 static_assert(kMostCompatibleMacroblocks == 14043 && kScreenWidth == 320 && kScreenHeight == 200,
               "the help text names the compatible video's limits");
 
@@ -116,6 +117,17 @@ std::pair<int, int> ParseSize(const std::string& text) {
     return *size;
 }
 
+int ParseTimelineScale(const std::string& text) {
+    int scale = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, scale);
+    if (error != std::errc{} || stop != end || scale < 1 || scale > kMostTimelineScale) {
+        throw std::invalid_argument("--timeline-scale takes a whole number from 1 to " +
+                                    std::to_string(kMostTimelineScale) + ", not '" + text + "'");
+    }
+    return scale;
+}
+
 void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.description("Runs the show headless, in virtual time: the same options give the same output every run.");
     // An option given twice takes its last value, as a script that appends to a command
@@ -168,10 +180,34 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
                    "write the run as a video with its music, one frame per retrace at 70 frames a second: H.264 "
                    "(4:4:4) and AAC in an .mp4 or .mkv file")
         ->type_name("FILE");
+    app.add_option("--gif", options.gifPath,
+                   "write the run as an animated GIF, every colour exact, looping: at most 50 frames a second "
+                   "(5 of every 7 retraces, those that lose least), only the rectangle that changed, a frame's own "
+                   "colour table only where the palette changed")
+        ->type_name("FILE");
+    app.add_option("--webp", options.webpPath,
+                   "write the run as a lossless animated WebP, every retrace, 100 ms every 7 (14, 14, 15, 14, 15, "
+                   "14, 14 ms)")
+        ->type_name("FILE");
+    app.add_option("--apng", options.apngPath,
+                   "write the run as an animated PNG in full colour, every retrace shown 1/70 s")
+        ->type_name("FILE");
+    app.add_option("--palette-timeline", options.paletteTimelinePath,
+                   "write the palette's timeline as a PNG picture: one column per retrace, one row per DAC entry "
+                   "(256), under a header that names the scenes and marks where each begins")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--timeline-scale",
+           [&options](const std::string& text) { options.timelineScale = ParseTimelineScale(text); },
+           "draw each cell of the palette's timeline N x N pixels, 1 to 64 (default 1; --size does not apply to it)")
+        ->type_name("N");
     app.add_option_function<std::string>(
            "--size", [&options](const std::string& text) { options.size = ParseSize(text); },
-           "the size of the video and of the shots, scaled in whole-pixel blocks and one linear step for the "
-           "rest (default: 1600x1200 for the video, the frame's own for shots)")
+           "the size of every picture written, each output scaled its own way: the video and the shots in "
+           "whole-pixel blocks and one linear step for the rest, the clips (--gif, --webp, --apng) by repeating "
+           "whole rows and columns, never blending colours (default: 1600x1200 for the video, the frame's own "
+           "for shots, 320x240 for clips that begin on the graphics screen and 720x540 for those that begin "
+           "on a text screen; 320x200 is the screen's own pixels)")
         ->type_name("WxH");
     app.add_flag("--lossless", options.lossless,
                  "write the video exact to the pixel and the sample: FFV1 and FLAC in an .mkv file, for keeping "
@@ -193,6 +229,9 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options) {
     app.callback([&options] {
         if (options.listScenes && !RecordOutputs(options).empty()) {
             throw std::invalid_argument("--scenes records nothing: give it no output");
+        }
+        if (options.timelineScale != 1 && options.paletteTimelinePath.empty()) {
+            throw std::invalid_argument("--timeline-scale needs --palette-timeline");
         }
         if (options.lossless && options.videoPath.empty()) throw std::invalid_argument("--lossless needs --video");
         if (options.compatible && options.videoPath.empty()) throw std::invalid_argument("--compatible needs --video");

@@ -35,7 +35,15 @@ struct RecordOptions {
     std::string tracePath;
     std::string wavPath;
     std::string videoPath;
-    // The size of the video and of the shots; shots without one stay at the frame's own.
+    // Animated clips, every colour exact.
+    std::string gifPath;
+    std::string webpPath;
+    std::string apngPath;
+    // The palette's timeline as a PNG picture, each cell `timelineScale` pixels square.
+    std::string paletteTimelinePath;
+    int timelineScale = 1;
+    // The size of the video, of the shots and of the clips, each scaled its own way; shots
+    // without one stay at the frame's own, clips take their screen's (see ClipSizeFor).
     std::optional<std::pair<int, int>> size;
     bool lossless = false;
     bool compatible = false;
@@ -65,6 +73,13 @@ void AddRecordOptions(CLI::App& app, RecordOptions& options);
 // Parses a command line (without the program's name); throws std::invalid_argument with a
 // message for the user for a wrong one.
 RecordOptions ParseRecordOptions(const std::vector<std::string>& arguments);
+
+// The largest cell of the palette's timeline, in pixels a side.
+inline constexpr int kMostTimelineScale = 64;
+
+// The cell size of --timeline-scale: a whole number from 1 to kMostTimelineScale; throws
+// std::invalid_argument for anything else.
+int ParseTimelineScale(const std::string& text);
 
 // "WxH", such as "1920x1440" or "1920X1440", each side 1 to 8192; throws
 // std::invalid_argument for anything else.

@@ -16,7 +16,7 @@ struct NamedOutput {
     std::string path;    // as given
 };
 
-// Every output of `options`: --hashes, --trace, --wav and --video, then the shots and the
+// Every output of `options`: --hashes, --trace, --wav, --video and the clips, then the shots and the
 // dumps in the order of their retraces.
 std::vector<NamedOutput> RecordOutputs(const RecordOptions& options);
 

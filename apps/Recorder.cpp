@@ -8,7 +8,12 @@
 
 #include "apps/TraceJsonLines.h"
 #include "driver/Program.h"
+#include "host/clips/GifWriter.h"
+#include "host/clips/PaletteTimeline.h"
+#include "host/clips/WebpWriter.h"
 #include "host/desktop/FramePng.h"
+#include "host/desktop/PngWriter.h"
+#include "host/export/ApngWriter.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/RetraceRender.h"
 
@@ -34,7 +39,17 @@ Recorder::Recorder(RecordOptions options, DataFolder& data) : options_(std::move
     if (!options_.videoPath.empty()) {
         video_.emplace(options_.videoPath, VideoSettingsOf(options_));
     }
-    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_) {
+    if (!options_.gifPath.empty()) {
+        clips_.emplace_back(options_.gifPath, std::make_unique<GifWriter>(options_.gifPath, options_.size));
+    }
+    if (!options_.webpPath.empty()) {
+        clips_.emplace_back(options_.webpPath, std::make_unique<WebpWriter>(options_.webpPath, options_.size));
+    }
+    if (!options_.apngPath.empty()) {
+        clips_.emplace_back(options_.apngPath, std::make_unique<ApngWriter>(options_.apngPath, options_.size));
+    }
+    if (!options_.paletteTimelinePath.empty()) timeline_.emplace(options_.paletteTimelinePath);
+    if (!options_.shots.empty() || !options_.dumps.empty() || hashes_ || video_ || !clips_.empty() || timeline_) {
         host_.SetFrameObserver([this](std::int64_t retrace, const Frame& frame) { OnFrame(retrace, frame); });
     }
     if (!options_.wavPath.empty()) wav_.emplace(options_.wavPath, First());
@@ -61,6 +76,14 @@ void Recorder::OnFrame(std::int64_t retrace, const Frame& frame) {
     }
     for (auto [dump, end] = options_.dumps.equal_range(retrace); dump != end; ++dump) {
         WriteFrameDump(*pictures_.emplace_back(std::make_unique<OutputFile>(dump->second)), frame);
+    }
+    for (const auto& [path, clip] : clips_) clip->AddFrame(retrace - First(), frame);
+    if (timeline_) {
+        // A retrace the run skipped shows the DAC before it.
+        while (!timelineDacs_.empty() && static_cast<std::int64_t>(timelineDacs_.size()) < retrace - First()) {
+            timelineDacs_.push_back(timelineDacs_.back());
+        }
+        timelineDacs_.push_back(frame.dac);
     }
     if (video_) {
         video_->AddFrame(retrace - First(), frame);
@@ -97,10 +120,29 @@ int Recorder::Run(std::ostream& summary, std::ostream& errors) {
     // notices; the run then puts none of its outputs in place, and what they were to replace
     // stays as it was.
     const bool missed = ReportMissedOutputs(lastRetrace, errors);
-    if (!missed) PutOutputsInPlace(lastRetrace);
+    if (!missed) {
+        PutOutputsInPlace(lastRetrace);
+        ReportClips(errors);
+    }
     const int status = missed ? 1 : result.exitCode;
     summary << "retraces: " << lastRetrace << " exit: " << status << '\n';
     return status;
+}
+
+void Recorder::CompleteTimeline(std::int64_t lastRetrace) {
+    while (!timelineDacs_.empty() && static_cast<std::int64_t>(timelineDacs_.size()) <= lastRetrace - First()) {
+        timelineDacs_.push_back(timelineDacs_.back());
+    }
+    std::vector<TimelineScene> marks;
+    for (const SceneSpan& scene : scenes_) {
+        if (scene.last < First() || scene.first > lastRetrace) continue;
+        marks.push_back({scene.name, std::max(scene.first, First()) - First(), scene.first >= First()});
+    }
+    WritePng(*timeline_, PaintPaletteTimeline(timelineDacs_, marks, options_.timelineScale));
+}
+
+void Recorder::ReportClips(std::ostream& errors) const {
+    for (const auto& [path, clip] : clips_) Say(errors, path + ": " + clip->Summary());
 }
 
 bool Recorder::ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const {
@@ -130,7 +172,11 @@ void Recorder::PutOutputsInPlace(std::int64_t lastRetrace) {
         if (*out) (*out)->Complete();
     }
     if (video_) video_->Complete(kSilentFormat);
+    for (const auto& [path, clip] : clips_) clip->Complete(lastRetrace + 1 - First());
+    if (timeline_) CompleteTimeline(lastRetrace);
     if (wav_) wav_->Commit();
+    for (const auto& [path, clip] : clips_) clip->Commit();
+    if (timeline_) timeline_->Commit();
     for (std::optional<OutputFile>* out : {&hashes_, &trace_}) {
         if (*out) (*out)->Commit();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "apps/ExportProgress.h"
 #include "apps/RecordOptions.h"
+#include "host/clips/ClipWriter.h"
+#include "host/director/SceneList.h"
 #include "host/export/VideoWriter.h"
 #include "host/headless/FrameDump.h"
 #include "host/headless/HeadlessHost.h"
@@ -29,6 +32,9 @@ public:
     // outputs not yet finished are not put in place.
     void StopWhenRequested(const std::atomic<bool>& request) { host_.StopWhenRequested(request); }
 
+    // The scenes the palette's timeline names: those of a run with the same keys.
+    void NameTimelineScenes(std::vector<SceneSpan> scenes) { scenes_ = std::move(scenes); }
+
     // Shows how far a video export has come on `out` (see ExportProgress): a bar when it is
     // a terminal, the closing line in any case.
     void ShowProgress(std::ostream& out, bool terminal);
@@ -48,6 +54,10 @@ private:
     bool ReportMissedOutputs(std::int64_t lastRetrace, std::ostream& errors) const;
     // Completes the outputs written to the end of the run, and then puts them in place.
     void PutOutputsInPlace(std::int64_t lastRetrace);
+    // Completes the palette's timeline's picture of the run up to `lastRetrace`.
+    void CompleteTimeline(std::int64_t lastRetrace);
+    // Says what each clip holds.
+    void ReportClips(std::ostream& errors) const;
 
     RecordOptions options_;
     HeadlessHost host_;
@@ -57,6 +67,12 @@ private:
     std::vector<std::unique_ptr<OutputFile>> pictures_;
     std::optional<WavWriter> wav_;
     std::optional<VideoWriter> video_;
+    // The clips asked for, each with the option that named it.
+    std::vector<std::pair<std::string, std::unique_ptr<ClipWriter>>> clips_;
+    // The palette's timeline: its file, and the DAC of every retrace so far.
+    std::optional<OutputFile> timeline_;
+    std::vector<std::array<std::uint8_t, kDacSize>> timelineDacs_;
+    std::vector<SceneSpan> scenes_;
     std::optional<ExportProgress> progress_;
     FrameHasher hasher_;
 };

@@ -24,6 +24,7 @@
 
 #include "apps/RecordOptions.h"
 #include "tests/TestSupport.h"
+#include "tests/VideoFile.h"
 
 namespace zavro {
 namespace {
@@ -528,6 +529,102 @@ TEST_F(RecorderTest, ShotAndDumpDestinationsAreCheckedAtTheStart) {
         after.erase("record.out");
         after.erase("record.err");
         EXPECT_TRUE(after == before) << c.arguments;
+    }
+}
+
+// Clips are outputs as any other: checked before the run begins, so that a run refused
+// leaves the folder as it was, and put in place with the others at its end.
+TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string error;  // a piece of standard error
+    };
+    const Case cases[] = {
+        {"--from 100 --until 50 --gif a.gif", 2, "--from 100 is after --until 50"},
+        {"--from nowhere --webp a.webp", 2, "nowhere"},
+        {"--gif no-such-folder/a.gif", 1, "cannot write no-such-folder/a.gif: No such file or directory"},
+        {"--webp no-such-folder/a.webp", 1, "cannot write no-such-folder/a.webp: No such file or directory"},
+        {"--apng no-such-folder/a.apng", 1, "cannot write no-such-folder/a.apng: No such file or directory"},
+        {"--gif ZAVRO.005", 2, "--gif: ZAVRO.005 is the show's data file ZAVRO.005"},
+        {"--gif a.gif --apng a.gif", 2, "--apng: a.gif is the same file as --gif a.gif"},
+        {"--webp a.png --shot 3800:a.png", 2, "--shot: a.png is the same file as --webp a.png"},
+    };
+    const std::map<std::string, std::string> before = FolderContents(folder.Path());
+    for (const Case& c : cases) {
+        const Outcome run = Record("--keys 1 --until 3810 --hashes hashes.txt " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        std::map<std::string, std::string> after = FolderContents(folder.Path());
+        after.erase("record.out");
+        after.erase("record.err");
+        EXPECT_TRUE(after == before) << c.arguments;
+    }
+
+    // A run that ends before its range leaves the clips that were there as they were.
+    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) std::ofstream(In(name)) << "old";
+    const Outcome missed =
+        Record("--keys 0 --from 19995 --gif a.gif --webp a.webp --apng a.apng --palette-timeline a.png");
+    EXPECT_EQ(missed.status, 1) << missed.err;
+    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) EXPECT_EQ(Slurp(In(name)), "old") << name;
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+
+    const Outcome run =
+        Record("--keys 1 --from 3800 --until 3813 --gif a.gif --webp a.webp --apng a.apng --hashes hashes.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "zavro-record: a.gif: 10 frames, at most 50 a second; 4 retraces left out showed a picture of their "
+              "own\nzavro-record: a.webp: 14 frames\nzavro-record: a.apng: 14 frames\n");
+    EXPECT_EQ(Slurp(In("a.gif")).substr(0, 6), "GIF89a");
+    EXPECT_EQ(Slurp(In("a.webp")).substr(8, 4), "WEBP");
+    EXPECT_EQ(Slurp(In("a.apng")).substr(1, 3), "PNG");
+    for (const auto& [name, bytes] : FolderContents(folder.Path())) {
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+    }
+}
+
+// The timeline's columns are the DACs of the recorder's own dumps, and its header marks where
+// the reveal begins, 5 retraces in, but not the warning screen already showing at its start.
+TEST_F(RecorderTest, ThePaletteTimelineIsTheDacOfEveryRetrace) {
+    const Outcome run = Record(
+        "--keys 1 --from 3790 --until 3830 --palette-timeline timeline.png --timeline-scale 2 --dump 3790:a.zvd "
+        "--dump 3800:b.zvd --dump 3830:c.zvd");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const RgbImage timeline = testing::DecodePicture(In("timeline.png"), 0);
+    constexpr int kHeader = 12;
+    ASSERT_EQ(timeline.width, 41 * 2);
+    ASSERT_EQ(timeline.height, kHeader + 256 * 2);
+    for (const auto& [column, dump] : {std::pair{0, "a.zvd"}, std::pair{10, "b.zvd"}, std::pair{40, "c.zvd"}}) {
+        const std::string bytes = Slurp(In(dump));
+        const std::size_t dac = 4 + 4 + 65536;
+        for (int entry = 0; entry < 256; ++entry) {
+            std::array<int, 3> expected{};
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                const auto value =
+                    static_cast<std::uint8_t>(bytes[dac + static_cast<std::size_t>(entry) * 3 + channel]);
+                expected[channel] = (value << 2) | (value >> 4);
+            }
+            EXPECT_EQ(testing::PixelAt(timeline, column * 2 + 1, kHeader + entry * 2 + 1), expected)
+                << "retrace " << 3790 + column << " entry " << entry;
+        }
+    }
+    const std::array<int, 3> mark{0xFF, 0xD0, 0x00};
+    for (int x = 0; x < timeline.width; ++x) {
+        EXPECT_EQ(testing::PixelAt(timeline, x, 0) == mark, x == 5 * 2) << x;
+    }
+    for (const auto& [arguments, error] :
+         {std::pair{"--timeline-scale 2 --hashes h.txt", "--timeline-scale needs --palette-timeline"},
+          std::pair{"--palette-timeline t.png --timeline-scale 0",
+                    "--timeline-scale takes a whole number from 1 to 64, not '0'"},
+          std::pair{"--palette-timeline t.png --timeline-scale 65",
+                    "--timeline-scale takes a whole number from 1 to 64, not '65'"}}) {
+        const Outcome refused = Record(std::string("--keys 1 --until 10 ") + arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_NE(refused.err.find(error), std::string::npos) << arguments << "\n" << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(In("t.png"))) << arguments;
     }
 }
 

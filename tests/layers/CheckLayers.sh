@@ -4,8 +4,8 @@
 # includes a host, SDL or a system header, touches the file system itself, includes a layer
 # above its own, or when anything but the sound kit's decoder sees libopenmpt. Keeps the
 # hosts' rooms apart the same way: the portable presentation and the director's pictures stay
-# portable, only the window and the sound output see SDL, only video export sees FFmpeg, and
-# the browser build takes nothing of the desktop's.
+# portable, only the window and the sound output see SDL, only video export sees FFmpeg, only
+# the clips see giflib and libwebp, and the browser build takes nothing of the desktop's.
 # usage: CheckLayers.sh [SOURCE_DIR]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -41,7 +41,7 @@ rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
 
-rooms="messages present headless director inspector desktop recording export audio window"
+rooms="messages present headless director inspector desktop clips recording export audio window"
 room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
 rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
 rule "host/messages" '#include\s*"(video|sound|scenes|driver|port|apps|tools|web|data|tests)/' \
@@ -49,11 +49,11 @@ rule "host/messages" '#include\s*"(video|sound|scenes|driver|port|apps|tools|web
 rule "host/messages" "$(room_include ${rooms#messages })" "the programs' messages include another host"
 rule "host/messages" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/|#include\s*<(SDL|X11|lib)' \
   "the programs' messages include more than the standard library"
-rule "host/present" "$(room_include headless director inspector desktop recording export audio window)" \
+rule "host/present" "$(room_include headless director inspector desktop clips recording export audio window)" \
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the portable presentation includes a system header or libpng"
-rule "host/headless" "$(room_include director inspector desktop recording export audio window)" \
+rule "host/headless" "$(room_include director inspector desktop clips recording export audio window)" \
   "the headless host includes a desktop host or the director's cut"
 rule "host/director" "$(room_include inspector desktop recording export audio window)" \
   "the director's timeline includes a host other than the portable presentation and the headless host"
@@ -63,6 +63,8 @@ rule "host/director host/inspector" '#include\s*<(unistd|fcntl|dirent|pthread|si
   "the director's cut includes a system header, a thread or libpng"
 rule "host/desktop" "$(room_include director inspector recording export audio window)" \
   "the desktop's files include the window, its sound, video export or the director's cut"
+rule "host/clips" "$(room_include desktop recording export audio window)" \
+  "the clips include a host other than the portable presentation, the headless host and the inspector's painting"
 rule "host/recording" "$(room_include $rooms)" "the recording's contract includes a host"
 rule "host/export" "$(room_include audio window)" "video export includes the window or its sound"
 rule "host/audio" "$(room_include export window)" "the sound output includes the window or video export"
@@ -74,6 +76,7 @@ rule "host web apps tools data" '#include\s*[<"](SDL|SDL2/)' "SDL outside the wi
 rule "host web apps tools data" '#include\s*<X11/' "X11 outside the window" "host/window/"
 rule "host web apps tools data" '#include\s*<(libavformat|libavcodec|libavutil|libswscale)/' "FFmpeg outside video export" \
   "host/export/"
+rule "host web apps tools data" '#include\s*<(gif_lib\.h|webp/)' "giflib or libwebp outside the clips" "host/clips/"
 
 if ((failures > 0)); then
   echo "$failures layer rule(s) broken"
