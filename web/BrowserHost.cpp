@@ -49,7 +49,9 @@ void BrowserHost::WaitRetrace() {
         StepUnpaced();
         return;
     }
-    retrace_ = grid_.IndexAt(RetraceGrid::Clock::now());
+    const std::int64_t now = grid_.IndexAt(RetraceGrid::Clock::now());
+    if (now > retrace_) missed_ += now - retrace_;
+    retrace_ = now;
     HandOver();
     // The next retrace after now, however many passed while the show was busy or the page
     // was in the background: the show skips them, it never races to catch up.
@@ -66,6 +68,7 @@ void BrowserHost::Progress() {
     if (now <= handedOver_) return;
     // A retrace passed during long unpaced drawing: the monitor showed the display as it
     // stood, and the page must get the chance to show it too.
+    if (now > retrace_ + 1) missed_ += now - retrace_ - 1;
     ReachRetrace(now);
     HandOver();
     PageYield();

@@ -29,6 +29,8 @@ public:
 
     // For tests: the show runs unpaced, unseen, up to `retrace`, and on the 70 Hz grid after.
     void RunUnpacedUntil(std::int64_t retrace) { unpacedUntil_ = retrace; }
+    // The retraces the show has missed so far because it was late for them, for measurements.
+    std::int64_t MissedRetraces() const { return missed_; }
 
     void AttachDisplay(const FrameSource& display) override;
     void DetachDisplay() override;
@@ -54,6 +56,7 @@ private:
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;
     std::int64_t unpacedUntil_ = 0;
+    std::int64_t missed_ = 0;
     TitleWait titleWait_;
     int callsSinceClockRead_ = 0;
     std::deque<std::string> keys_;

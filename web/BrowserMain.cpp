@@ -128,6 +128,11 @@ EMSCRIPTEN_KEEPALIVE int zavro_play(int unpacedUntil) {
     }
 }
 
+// The retraces the show playing in real time has missed so far because it was late for them.
+EMSCRIPTEN_KEEPALIVE double zavro_missed_retraces() {
+    return RunningHost() ? static_cast<double>(RunningHost()->MissedRetraces()) : 0;
+}
+
 // Adds a scripted key for the next virtual-time run: the bytes ReadKey returns for it, and
 // the retrace it is pressed at (negative: pending from the start).
 EMSCRIPTEN_KEEPALIVE void zavro_script_key(const char* bytes, int length, int retrace) {

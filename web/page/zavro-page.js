@@ -324,6 +324,8 @@ async function play(zavro, titleMenu) {
     event.preventDefault();
     wakeForKey?.();
   });
+  // What measurements read: the retraces the show was too late for.
+  window.zavroMissed = () => zavro._zavro_missed_retraces();
   // &unpaced=N, for tests: the show runs unseen and unpaced up to retrace N.
   const unpacedUntil = Number(params.get('unpaced') ?? 0);
   stats.exitStatus = await zavro.ccall('zavro_play', 'number', ['number'], [unpacedUntil], { async: true });
