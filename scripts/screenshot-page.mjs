@@ -19,8 +19,13 @@ async function photographPhone(page, url, name, width, height, chooseSound) {
   await page.emulate({ viewport: { width, height, isMobile: true, hasTouch: true, isLandscape: width > height },
                        userAgent: kPhone });
   await page.goto(`${url}?unpaced=${kTitleScreenRetrace}`);
-  await page.waitForFunction(() => !document.getElementById('menu').hidden && window.zavroStats.framesShown > 0,
-                             { timeout: 60000 });
+  // The buttons come with the title's first key poll, its picture with the retrace after: its
+  // sky's first row is lit.
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById('screen');
+    const sky = canvas.getContext('2d').getImageData(0, 0, 1, 1).data;
+    return !document.getElementById('menu').hidden && sky[2] > 0;
+  }, { timeout: 60000, polling: 100 });
   if (chooseSound) {
     await (await page.$('#menu button[data-key="1"]')).tap();
     // Two seconds into the first scene.

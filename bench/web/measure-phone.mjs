@@ -53,7 +53,8 @@ async function firstFrame(page, url) {
 
 async function tapToScene(page, url) {
   await page.goto(`${url}?unpaced=${kTitleScreenRetrace}`);
-  await page.waitForFunction(() => !document.getElementById('menu').hidden && window.zavroStats.framesShown > 0,
+  // The buttons come with the title's first key poll, its picture with the retrace after.
+  await page.waitForFunction(`!document.getElementById('menu').hidden && (${firstMenuLine})() !== null`,
                              { timeout: 120000, polling: 100 });
   const line = await page.evaluate(firstMenuLine);
   // The page notes when the tap comes, and the first frame drawn after it: the title screen

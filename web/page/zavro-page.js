@@ -29,14 +29,17 @@ let pendingFrame = null;
 let drawScheduled = false;
 let image = null;
 
-// The picture takes the fit the show's code gives it on the stage: whole pixels where they fit.
+// The picture takes the fit the show's code gives it on the stage: whole pixels where they fit
+// and the stage is larger than a phone's.
 // The director's cut, the title's buttons and the bar lie beside or below it, never over it.
 function fitCanvas(zavro) {
   const ratio = window.devicePixelRatio || 1;
   const stage = document.getElementById('stage');
   const width = stage.clientWidth * ratio;
   const height = stage.clientHeight * ratio;
-  const fit = zavro._zavro_fit_picture(Math.floor(width), Math.floor(height));
+  // On a phone-sized stage whole factors would leave the picture small: it fills the stage at 4:3.
+  const fill = stage.clientWidth < 640 || stage.clientHeight < 480;
+  const fit = zavro._zavro_fit_picture(Math.floor(width), Math.floor(height), fill ? 1 : 0);
   const [, , fitWidth, fitHeight] = new Int32Array(zavro.HEAPU8.buffer, fit, 4);
   canvas.style.width = `${fitWidth / ratio}px`;
   canvas.style.height = `${fitHeight / ratio}px`;
@@ -354,7 +357,11 @@ async function main() {
   const director = directing ? import('./zavro-director.js') : null;
   const page = {
     present, sleepUntil, yieldToPage, reportError, audio, wake: () => wakeForKey?.(),
-    titleWaits: (waiting) => titleMenu?.waits(waiting),
+    titleWaits(waiting) {
+      titleMenu?.waits(waiting);
+      // The sound device opens right after the key: the browser's audio starts meanwhile.
+      if (waiting && !params.has('test')) setTimeout(() => audio.prepare());
+    },
   };
   let titleMenu = null;
   const zavro = await createZavro({ zavroPage: page, zavroMusic: music });

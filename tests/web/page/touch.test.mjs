@@ -116,11 +116,16 @@ async function checkTitleTaps(page, url, phone, natives) {
     check(button.key === kMenuKeys[i] && button.name.includes(kButtonWords[i]), `${where}: button ${i} is ${button.name}`);
     check(button.height >= 44 && button.width >= 44, `${where}: button ${button.name} is ${button.width} x ${button.height}`);
   });
-  const canvasBox = await page.$eval('#screen', (canvas) => {
-    const box = canvas.getBoundingClientRect();
-    return { width: box.width, height: box.height };
-  });
-  check(Math.abs(canvasBox.width * 3 - canvasBox.height * 4) < 4, `${where}: the picture is ${canvasBox.width} x ${canvasBox.height}`);
+  // The picture fills the width upright, the height in landscape, at 4:3, and nothing lies over it.
+  const [picture, side] = await page.evaluate(() => ['screen', 'side'].map((id) => {
+    const { left, top, right, bottom, width, height } = document.getElementById(id).getBoundingClientRect();
+    return { left, top, right, bottom, width, height };
+  }));
+  const filled = phone.width > phone.height ? picture.height : picture.width;
+  check(Math.abs(picture.width * 3 - picture.height * 4) < 4 && Math.abs(filled - Math.min(phone.width, phone.height)) <= 1,
+        `${where}: the picture is ${picture.width} x ${picture.height}`);
+  const apart = side.left >= picture.right || side.top >= picture.bottom;
+  check(apart, `${where}: the buttons and the bar lie over the picture`);
 
   const lines = await page.evaluate(menuLinesOnPage);
   check(lines.length === 7, `${where}: ${lines.length} menu lines found on the canvas`);
@@ -144,12 +149,12 @@ async function checkTitleTaps(page, url, phone, natives) {
 async function checkSoundStartsOnTheTap(page, url) {
   await emulatePhone(page, kPhones[0]);
   await page.goto(`${url}?unpaced=${kTitleScreenRetrace}`);
-  await page.waitForFunction(() => !document.getElementById('menu').hidden, { timeout: 60000 });
+  // The buttons come with the title's first key poll, its picture with the retrace after.
+  await page.waitForFunction(`!document.getElementById('menu').hidden && (${menuLinesOnPage})().length === 7`,
+                             { timeout: 60000, polling: 100 });
   check(await page.evaluate(() => window.zavroAudio.state()) === 'none', 'sound before the tap');
   check((await page.$eval('#hint', (hint) => hint.textContent)).includes('tap'), 'the hint does not name taps');
-  await page.waitForFunction(() => window.zavroStats.framesShown > 0);
   const lines = await page.evaluate(menuLinesOnPage);
-  check(lines.length === 7, `${lines.length} menu lines found in real time`);
   await page.touchscreen.tap(lines[0].x, lines[0].y);
   await page.waitForFunction(() => window.zavroAudio.state() === 'running', { timeout: 30000, polling: 100 });
   check(await page.$eval('#menu', (menu) => menu.hidden), 'the buttons stay after the key was taken');
