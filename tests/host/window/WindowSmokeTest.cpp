@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -609,6 +610,75 @@ std::vector<int> MenuLineRows(const Screenshot& shot) {
         }
     }
     return rows;
+}
+
+// The pixels of the pointer the X server shows now: a blank picture when the program hid it.
+class PointerPicture {
+public:
+    explicit PointerPicture(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (display_ == nullptr) throw std::runtime_error("cannot connect to " + display);
+    }
+    ~PointerPicture() { XCloseDisplay(display_); }
+    PointerPicture(const PointerPicture&) = delete;
+    PointerPicture& operator=(const PointerPicture&) = delete;
+
+    std::vector<unsigned long> Now() {
+        XFixesCursorImage* image = XFixesGetCursorImage(display_);
+        if (image == nullptr) return {};
+        std::vector<unsigned long> pixels(image->pixels, image->pixels + image->width * image->height);
+        XFree(image);
+        if (std::all_of(pixels.begin(), pixels.end(), [](unsigned long pixel) { return (pixel >> 24) == 0; }))
+            return {};
+        return pixels;
+    }
+
+private:
+    Display* display_;
+};
+
+// While the title waits, the pointer over a line of its menu is another than elsewhere, and it
+// stays in sight after resting there longer than a resting pointer stays; once the key is
+// taken, it is the same there as elsewhere.
+TEST_F(WindowSmokeTest, ThePointerIsAHandOverTheTitleMenuWhileItWaits) {
+    StartZavro(display_->Name(), {}, "disk", UnpacedUntil(kTitleScreenRetrace));
+    const Window window = AwaitWindow();
+    std::vector<int> lines;
+    const auto found = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+        const auto shot = connection_->Photograph(window);
+        if (!shot) return std::nullopt;
+        lines = MenuLineRows(*shot);
+        if (lines.size() != 7) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(found.has_value()) << "no title menu; the program said: " << ReadWholeFile(OutputPath());
+    PointerPicture pointer(display_->Name());
+    const int middle = connection_->Size(window).first / 2;
+    const int heading = lines[0] - (lines[1] - lines[0]) * 4 / 3;
+    connection_->MovePointer(window, middle, heading);
+    const auto arrow = PollFor<std::vector<unsigned long>>(5s, [&]() -> std::optional<std::vector<unsigned long>> {
+        std::vector<unsigned long> now = pointer.Now();
+        if (now.empty()) return std::nullopt;
+        return now;
+    });
+    ASSERT_TRUE(arrow.has_value()) << "no pointer in sight over the title";
+    connection_->MovePointer(window, middle, lines[1]);
+    const auto hand = PollFor<bool>(5s, [&]() -> std::optional<bool> {
+        const std::vector<unsigned long> now = pointer.Now();
+        if (now.empty() || now == *arrow) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(hand.has_value()) << "the pointer over a menu line is the same as elsewhere";
+    const std::vector<unsigned long> handPixels = pointer.Now();
+    // Longer than a pointer at rest stays.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(pointer.Now(), handPixels) << "the pointer did not stay over the menu";
+    connection_->Click(window, middle, lines[1]);
+    const auto back = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+        if (pointer.Now() == handPixels) return std::nullopt;
+        return true;
+    });
+    EXPECT_TRUE(back.has_value()) << "the pointer stayed a hand after the key was taken";
+    ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
 }
 
 // In the plain show a click on a line of the title's menu takes that line's key, and a click
