@@ -35,11 +35,11 @@ let image = null;
 function fitCanvas(zavro) {
   const ratio = window.devicePixelRatio || 1;
   const stage = document.getElementById('stage');
-  const width = stage.clientWidth * ratio;
-  const height = stage.clientHeight * ratio;
+  // The stage's exact size, not rounded up: the picture never reaches past it.
+  const box = stage.getBoundingClientRect();
   // On a phone-sized stage whole factors would leave the picture small: it fills the stage at 4:3.
-  const fill = stage.clientWidth < 640 || stage.clientHeight < 480;
-  const fit = zavro._zavro_fit_picture(Math.floor(width), Math.floor(height), fill ? 1 : 0);
+  const fill = box.width < 640 || box.height < 480;
+  const fit = zavro._zavro_fit_picture(Math.floor(box.width * ratio), Math.floor(box.height * ratio), fill ? 1 : 0);
   const [, , fitWidth, fitHeight] = new Int32Array(zavro.HEAPU8.buffer, fit, 4);
   canvas.style.width = `${fitWidth / ratio}px`;
   canvas.style.height = `${fitHeight / ratio}px`;
