@@ -324,6 +324,26 @@ public:
         XSync(display_, False);
     }
 
+    // The main mouse button pressed and let go at (x, y) of the window: the pointer moves
+    // there, then the button's events come as the mouse sends them.
+    void Click(Window window, int x, int y) {
+        MovePointer(window, x, y);
+        for (const int type : {ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display_);
+            keyTime_ += 1000;
+            event.xbutton.time = keyTime_;
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.same_screen = True;
+            XSendEvent(display_, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        }
+        XSync(display_, False);
+    }
+
     // What a window manager sends when the user clicks the window's close button.
     void AskToClose(Window window) {
         XEvent event{};

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/present/RetraceGrid.h"
+#include "host/titlemenu/TitleWait.h"
 #include "port/Host.h"
 #include "web/BrowserAudioOutput.h"
 #include "web/PageFrames.h"
@@ -26,6 +27,11 @@ public:
     // A key for the show's key buffer, as ReadKey returns it.
     void PressKey(std::string key);
 
+    // For tests: the show runs unpaced, unseen, up to `retrace`, and on the 70 Hz grid after.
+    void RunUnpacedUntil(std::int64_t retrace) { unpacedUntil_ = retrace; }
+    // The retraces the show has missed so far because it was late for them, for measurements.
+    std::int64_t MissedRetraces() const { return missed_; }
+
     void AttachDisplay(const FrameSource& display) override;
     void DetachDisplay() override;
     void WaitRetrace() override;
@@ -34,7 +40,7 @@ public:
     void IdleForKey() override;
     std::int64_t RetraceCount() const override { return retrace_; }
     std::int32_t HundredthsSinceMidnight() override;
-    void Trace(const TraceEvent&) override {}
+    void Trace(const TraceEvent& event) override;
     DataFolder& Data() override { return data_; }
     AudioOutput& Audio() override { return audio_; }
     void ReportErrorLine(std::string_view line) override;
@@ -42,11 +48,16 @@ public:
 private:
     void ReachRetrace(std::int64_t retrace);
     void HandOver();
+    bool Unpaced() const { return retrace_ < unpacedUntil_; }
+    void StepUnpaced();
 
     DataFolder& data_;
     RetraceGrid grid_{RetraceGrid::Clock::now()};
     std::int64_t retrace_ = 0;
     std::int64_t handedOver_ = -1;
+    std::int64_t unpacedUntil_ = 0;
+    std::int64_t missed_ = 0;
+    TitleWait titleWait_;
     int callsSinceClockRead_ = 0;
     std::deque<std::string> keys_;
     BrowserAudioOutput audio_;

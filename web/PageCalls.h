@@ -22,6 +22,9 @@ void PageSleepUntil(RetraceGrid::Clock::time_point deadline, bool wakeOnCommand)
 void PageSleepUntilCommand();
 // Lets the page draw and take input, and goes on at once.
 void PageYield();
+// Tells the page whether the title screen waits for its key, for its menu's taps and buttons.
+void PageTitleWaits(bool waiting);
+
 // Shows `line` on the page as an error.
 void PageReportError(std::string_view line);
 

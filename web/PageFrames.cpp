@@ -17,6 +17,12 @@ void PageFrames::HandOver() {
     Present();
 }
 
+void PageFrames::ShowFrame(const Frame& frame) {
+    frame_ = frame;
+    handedOver_ = true;
+    Present();
+}
+
 void PageFrames::SetView(const PageView& view) {
     if (view == view_) return;
     view_ = view;

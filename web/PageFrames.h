@@ -24,6 +24,8 @@ public:
 
     // Gives the page the display as it stands, unless it has not changed since the last time.
     void HandOver();
+    // Gives the page `frame`, a frame of a run in virtual time.
+    void ShowFrame(const Frame& frame);
     // The frame the page was given last.
     const Frame& Shown() const { return frame_; }
 

@@ -1,11 +1,11 @@
 // The title: a night sky over a neon grid, the name in chrome, and the menu of sound devices.
 // Its palette goes straight to the DAC, so the picture shows in its own colours at once.
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "data/PictureKit.h"
+#include "host/present/TitleMenuLines.h"
 #include "video/Display.h"
 #include "video/Drawing.h"
 
@@ -13,16 +13,16 @@ namespace zavro::data {
 namespace {
 
 // Palette layout.
-constexpr int kSkyFirst = 1;       // 1..63: night blue at the top to violet at the horizon
+constexpr int kSkyFirst = 1;  // 1..63: night blue at the top to violet at the horizon
 constexpr int kSkyLast = 63;
-constexpr int kChromeFirst = 64;   // 64..95: the name's chrome, top to bottom
+constexpr int kChromeFirst = 64;  // 64..95: the name's chrome, top to bottom
 constexpr int kChromeLast = 95;
 constexpr int kOutline = 96;
 constexpr int kShadow = 97;
-constexpr int kGridFirst = 98;     // 98..105: grid lines, dim far away, bright close by
+constexpr int kGridFirst = 98;  // 98..105: grid lines, dim far away, bright close by
 constexpr int kGridLast = 105;
 constexpr int kGround = 106;
-constexpr int kStarFirst = 112;    // 112..115: stars of four brightnesses
+constexpr int kStarFirst = 112;  // 112..115: stars of four brightnesses
 constexpr int kPanel = 120;
 constexpr int kPanelBorder = 121;
 constexpr int kMenuKey = 122;
@@ -102,31 +102,17 @@ void DrawLogo() {
     DrawTextCentred(kLogoTop + height + 8, "a palette show in eleven scenes", kTagline);
 }
 
-struct MenuLine {
-    std::string_view key, name, detail;
-};
-
 void DrawMenu() {
-    constexpr std::array<MenuLine, 7> kLines = {{
-        {"1", "Smooth", "16-bit stereo 44 kHz"},
-        {"2", "Crisp", "16-bit stereo 44 kHz"},
-        {"3", "Warm", "8-bit stereo 22 kHz"},
-        {"4", "Radio", "8-bit mono 22 kHz"},
-        {"5", "Lo-fi", "8-bit mono 11 kHz"},
-        {"6", "Beeper", "PC speaker"},
-        {"0", "Silence", "no sound at all"},
-    }};
-    constexpr int kTop = 104;
-    constexpr int kLeft = 24;
-    FillBox(kLeft - 8, kTop - 6, kScreenWidth - kLeft + 7, kScreenHeight - 5, kPanel);
-    DrawFrame(kLeft - 8, kTop - 6, kScreenWidth - kLeft + 7, kScreenHeight - 5, kPanelBorder);
-    DrawText(kLeft, kTop, "Choose your sound:", kMenuName);
-    int y = kTop + 13;
-    for (const MenuLine& line : kLines) {
-        DrawText(kLeft + 8, y, line.key, kMenuKey);
-        DrawText(kLeft + 32, y, line.name, kMenuName);
-        DrawText(kLeft + 104, y, line.detail, kMenuDetail);
-        y += 10;
+    using Layout = TitleMenuLayout;
+    FillBox(Layout::kPanelLeft, Layout::kPanelTop, Layout::kPanelRight, Layout::kPanelBottom, kPanel);
+    DrawFrame(Layout::kPanelLeft, Layout::kPanelTop, Layout::kPanelRight, Layout::kPanelBottom, kPanelBorder);
+    DrawText(Layout::kLeft, Layout::kTop, "Choose your sound:", kMenuName);
+    int y = Layout::kFirstLineTop;
+    for (const TitleMenuLine& line : kTitleMenuLines) {
+        DrawText(Layout::kKeyLeft, y, line.key, kMenuKey);
+        DrawText(Layout::kNameLeft, y, line.name, kMenuName);
+        DrawText(Layout::kDetailLeft, y, line.detail, kMenuDetail);
+        y += Layout::kLineSpacing;
     }
 }
 

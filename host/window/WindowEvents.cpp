@@ -15,8 +15,9 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
         case SDL_QUIT: return UserEnd::Closed;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return UserEnd::Closed;
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE && director_ != nullptr) {
-                director_->PointerAt(screen, std::nullopt);
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                if (director_ != nullptr) director_->PointerAt(screen, std::nullopt);
+                if (titleMenu_ != nullptr) titleMenu_->Moved(screen, std::nullopt);
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw = true;
@@ -32,6 +33,13 @@ UserEnd WindowEvents::Handle(const SDL_Event& event, WindowScreen& screen, const
         case SDL_MOUSEMOTION:
             pointer_.Moved(screen);
             if (director_ != nullptr) director_->PointerAt(screen, WindowPoint{event.motion.x, event.motion.y});
+            if (titleMenu_ != nullptr) titleMenu_->Moved(screen, std::pair{event.motion.x, event.motion.y});
+            return UserEnd::None;
+        case SDL_MOUSEBUTTONDOWN:
+            pointer_.Moved(screen);
+            if (titleMenu_ != nullptr && event.button.button == SDL_BUTTON_LEFT) {
+                titleMenu_->Clicked(screen, event.button.x, event.button.y);
+            }
             return UserEnd::None;
         case SDL_AUDIODEVICEREMOVED:
             // The show's music goes on in its own eyes; the user hears why it went quiet.

@@ -10,14 +10,16 @@
 #include "host/audio/WindowAudio.h"
 #include "host/messages/ProgramMessages.h"
 #include "host/present/TimeOfDay.h"
+#include "host/titlemenu/TitleWait.h"
+#include "host/window/WindowEvents.h"
 #include "host/window/WindowLoop.h"
 #include "host/window/capture/RecordingModule.h"
 #include "host/window/capture/WindowRecording.h"
 #include "host/window/capture/WindowScreenshots.h"
 #include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
+#include "host/window/input/TitleMenuPointer.h"
 #include "host/window/input/WindowCommands.h"
-#include "host/window/WindowEvents.h"
 #include "host/window/lifecycle/DisplayLoss.h"
 #include "host/window/lifecycle/SdlLifetime.h"
 #include "host/window/lifecycle/ShowStop.h"
@@ -109,7 +111,13 @@ struct WindowHost::Impl {
             ? std::optional<WindowDirector>(std::in_place, *windowOptions.director, inbox, pacer, audio, commands)
             : std::nullopt;
     RestingPointer pointer;
-    WindowEvents windowEvents{inbox, audio, commands, pointer, director ? &*director : nullptr};
+    // The plain show's title menu under the mouse; the director's cut answers the title itself.
+    std::optional<TitleMenuPointer> titleMenu =
+        director ? std::nullopt : std::optional<TitleMenuPointer>(std::in_place, TitleMenu::Of(data), inbox);
+    // On the show's thread.
+    TitleWait titleWait;
+    WindowEvents windowEvents{
+        inbox, audio, commands, pointer, director ? &*director : nullptr, titleMenu ? &*titleMenu : nullptr};
 
     // The sound due by the show's retrace, heard or, before a replay's target, skipped.
     void AdvanceSound() {
@@ -138,7 +146,7 @@ int WindowHost::Run(const Show& show) {
     try {
         impl.OpenWindow();
         WindowLoop loop({*impl.screen, impl.waker, impl.mailbox, impl.windowEvents, impl.commands, impl.pointer,
-                         impl.director ? &*impl.director : nullptr});
+                         impl.director ? &*impl.director : nullptr, impl.titleMenu ? &*impl.titleMenu : nullptr});
         userEnd = loop.Run(showThread, impl.stopSignals);
     } catch (...) {
         StopShow(impl.inbox, showThread, impl.audio, kWindowFaultExitCode, std::current_exception());
@@ -184,6 +192,7 @@ std::optional<std::string> WindowHost::TakeKey() {
 }
 
 void WindowHost::IdleForKey() {
+    if (impl_->titleWait.IdledForKey() && impl_->titleMenu) impl_->titleMenu->SetWaiting(true);
     impl_->pacer.IdleForKey();
     impl_->AdvanceSound();
 }
@@ -206,8 +215,10 @@ AudioOutput& WindowHost::Audio() {
     return impl_->windowAudio;
 }
 
-// The window host records nothing.
-void WindowHost::Trace(const TraceEvent&) {}
+// The window host records nothing; it follows the show's scenes for the title's menu.
+void WindowHost::Trace(const TraceEvent& event) {
+    if (impl_->titleWait.Traced(event) && impl_->titleMenu) impl_->titleMenu->SetWaiting(false);
+}
 
 DataFolder& WindowHost::Data() { return impl_->data; }
 

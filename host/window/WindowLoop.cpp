@@ -28,7 +28,12 @@ UserEnd WindowLoop::Run(const ShowThread& showThread, const WindowStopSignals& s
                 if (end != UserEnd::None) return end;
             } while (SDL_PollEvent(&event) != 0);
         }
-        parts_.pointer.HideIfResting(screen);
+        if (parts_.titleMenu != nullptr) parts_.titleMenu->Refresh(screen);
+        if (parts_.titleMenu != nullptr && parts_.titleMenu->HoldsPointer()) {
+            parts_.pointer.Moved(screen);
+        } else {
+            parts_.pointer.HideIfResting(screen);
+        }
         parts_.commands.Poll(screen);
         screen.FitToFrame();
         if (redraw) screen.PaintWholeNext();

@@ -3,10 +3,11 @@
 // The window's thread while the show runs: waits for events and wake-ups, handles the events,
 // and shows the newest frame the show handed over.
 
+#include "host/window/WindowEvents.h"
 #include "host/window/director/WindowDirector.h"
 #include "host/window/input/RestingPointer.h"
+#include "host/window/input/TitleMenuPointer.h"
 #include "host/window/input/WindowCommands.h"
-#include "host/window/WindowEvents.h"
 #include "host/window/lifecycle/WindowStopSignals.h"
 #include "host/window/screen/WindowScreen.h"
 #include "host/window/show/FrameMailbox.h"
@@ -27,6 +28,9 @@ public:
         RestingPointer& pointer;
         // The director's cut, told of every frame shown; null without.
         WindowDirector* director = nullptr;
+        // The title's menu under the mouse, which keeps the pointer in sight over its lines;
+        // null where nothing does.
+        TitleMenuPointer* titleMenu = nullptr;
     };
 
     explicit WindowLoop(const Parts& parts) : parts_(parts) {}

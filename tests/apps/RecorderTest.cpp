@@ -567,7 +567,7 @@ TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) 
     const Outcome missed =
         Record("--keys 0 --from 19995 --gif a.gif --webp a.webp --apng a.apng --palette-timeline a.png");
     EXPECT_EQ(missed.status, 1) << missed.err;
-    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) EXPECT_EQ(Slurp(In(name)), "old") << name;
+    for (const char* name : {"a.gif", "a.webp", "a.apng", "a.png"}) EXPECT_EQ(testing::FileText(In(name)), "old") << name;
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
@@ -578,9 +578,9 @@ TEST_F(RecorderTest, ClipsAreRefusedBeforeAnyWorkAndWrittenWithTheOtherOutputs) 
     EXPECT_EQ(run.err,
               "zavro-record: a.gif: 10 frames, at most 50 a second; 4 retraces left out showed a picture of their "
               "own\nzavro-record: a.webp: 14 frames\nzavro-record: a.apng: 14 frames\n");
-    EXPECT_EQ(Slurp(In("a.gif")).substr(0, 6), "GIF89a");
-    EXPECT_EQ(Slurp(In("a.webp")).substr(8, 4), "WEBP");
-    EXPECT_EQ(Slurp(In("a.apng")).substr(1, 3), "PNG");
+    EXPECT_EQ(testing::FileText(In("a.gif")).substr(0, 6), "GIF89a");
+    EXPECT_EQ(testing::FileText(In("a.webp")).substr(8, 4), "WEBP");
+    EXPECT_EQ(testing::FileText(In("a.apng")).substr(1, 3), "PNG");
     for (const auto& [name, bytes] : FolderContents(folder.Path())) {
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
@@ -598,7 +598,7 @@ TEST_F(RecorderTest, ThePaletteTimelineIsTheDacOfEveryRetrace) {
     ASSERT_EQ(timeline.width, 41 * 2);
     ASSERT_EQ(timeline.height, kHeader + 256 * 2);
     for (const auto& [column, dump] : {std::pair{0, "a.zvd"}, std::pair{10, "b.zvd"}, std::pair{40, "c.zvd"}}) {
-        const std::string bytes = Slurp(In(dump));
+        const std::string bytes = testing::FileText(In(dump));
         const std::size_t dac = 4 + 4 + 65536;
         for (int entry = 0; entry < 256; ++entry) {
             std::array<int, 3> expected{};

@@ -41,7 +41,7 @@ rule "scenes" '#include\s*"driver/' "a scene includes the driver"
 rule "port" '#include\s*"(video|sound|scenes|driver|host|tools|apps|data)/' "a port includes what implements or uses it"
 rule "$core host tools apps" '#include\s*<libopenmpt|openmpt::' "libopenmpt outside the sound kit's decoder" "sound/ModuleDecoder.cpp"
 
-rooms="messages present headless director inspector desktop clips recording export audio window"
+rooms="messages present headless director inspector titlemenu desktop clips recording export audio window"
 room_include() { local names="$*"; echo "#include\\s*\"host/(${names// /|})/"; }
 rule "host" '#include\s*"(video|sound|scenes|driver|apps|tools|web|data)/' "a host reaches into the core or a program"
 rule "host/messages" '#include\s*"(video|sound|scenes|driver|port|apps|tools|web|data|tests)/' \
@@ -49,7 +49,7 @@ rule "host/messages" '#include\s*"(video|sound|scenes|driver|port|apps|tools|web
 rule "host/messages" "$(room_include ${rooms#messages })" "the programs' messages include another host"
 rule "host/messages" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/|#include\s*<(SDL|X11|lib)' \
   "the programs' messages include more than the standard library"
-rule "host/present" "$(room_include headless director inspector desktop clips recording export audio window)" \
+rule "host/present" "$(room_include headless director inspector titlemenu desktop clips recording export audio window)" \
   "the portable presentation includes another host"
 rule "host/present" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
   "the portable presentation includes a system header or libpng"
@@ -61,6 +61,10 @@ rule "host/inspector" "$(room_include headless desktop recording export audio wi
   "the inspector's pictures include a host other than the portable presentation and the timeline"
 rule "host/director host/inspector" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png|thread|mutex|atomic|condition_variable)\.?h?>|#include\s*<sys/' \
   "the director's cut includes a system header, a thread or libpng"
+rule "host/titlemenu" "$(room_include director inspector desktop clips recording export audio window)" \
+  "the title menu includes a host other than the portable presentation and the headless host"
+rule "host/titlemenu" '#include\s*<(unistd|fcntl|dirent|pthread|signal|poll|dlfcn|termios|png)\.h>|#include\s*<sys/' \
+  "the title menu includes a system header"
 rule "host/desktop" "$(room_include director inspector recording export audio window)" \
   "the desktop's files include the window, its sound, video export or the director's cut"
 rule "host/clips" "$(room_include desktop recording export audio window)" \

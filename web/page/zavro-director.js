@@ -4,7 +4,7 @@
 // moment by replay, carries out the moves and says where the show stands (DirectorMain.cpp);
 // this module routes the page's events to it and its answers to the parts that draw them.
 
-import { createAddress } from './zavro-address.js';
+import { createAddress, inspectorOf } from './zavro-address.js';
 import { createControls } from './zavro-controls.js';
 import { createPalette } from './zavro-palette.js';
 import { createTimeline } from './zavro-timeline.js';
@@ -86,9 +86,9 @@ export async function direct(zavro, page, params) {
     parts = {
       end,
       positionScheduled: false,
-      address: createAddress(key, position),
+      address: createAddress(key, position, () => parts.palette.state()),
       timeline: createTimeline(element('timeline'), scenes, end, seek),
-      palette: createPalette(zavro, element),
+      palette: createPalette(zavro, element, () => parts.address.keep()),
       controls: createControls(element, page.audio, {
         command, slowdown: setSlowdown, titleKey: (otherKey) => parts.address.openWithKey(otherKey),
       }),
@@ -101,6 +101,9 @@ export async function direct(zavro, page, params) {
     window.zavroDirector = {
       scenes, state, end, seek, setPaused, setSlowdown, frameHash: () => text(zavro._zavro_director_frame_hash()),
     };
+    const inspector = inspectorOf(params);
+    for (const error of inspector.errors) page.reportError(error);
+    parts.palette.open(inspector);
     parts.address.keep();
     showPosition();
   }

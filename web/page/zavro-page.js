@@ -1,11 +1,15 @@
 // The page: fetches the data files beside it into the show's data folder, starts the show
 // compiled to WebAssembly, shows its frames on the canvas and hands it the keys. With ?test=1
 // it runs the show in virtual time instead, with the keys of &keys= (as zavro-record --keys
-// takes them), and reports the frame hashes at the retraces of &hashes=. With ?director it
-// opens the director's cut (zavro-director.js) under the picture.
+// takes them), and reports the frame hashes at the retraces of &hashes= and the sound kit's
+// calls; with &tap=T it first shows the frame of retrace T and takes the title's key from a tap
+// or a button there, then runs with that key pressed at T, as often as keys are chosen. With
+// ?director it opens the director's cut (zavro-director.js) under the picture. While the title
+// waits for its key, its menu takes taps and clicks (zavro-title-menu.js).
 
 import createZavro from './zavro-web.js';
 import { music } from './zavro-music.js';
+import { createTitleMenu } from './zavro-title-menu.js';
 
 const kDataFiles = Array.from({ length: 18 }, (_, i) => `ZAVRO.${String(i + 1).padStart(3, '0')}`);
 
@@ -25,14 +29,17 @@ let pendingFrame = null;
 let drawScheduled = false;
 let image = null;
 
-// The picture takes the fit the show's code gives it on the stage: whole pixels where they fit.
-// The director's cut lies below the picture, never over it.
+// The picture takes the fit the show's code gives it on the stage: whole pixels where they fit
+// and the stage is larger than a phone's.
+// The director's cut, the title's buttons and the bar lie beside or below it, never over it.
 function fitCanvas(zavro) {
   const ratio = window.devicePixelRatio || 1;
   const stage = document.getElementById('stage');
-  const width = (directing ? stage.clientWidth : window.innerWidth) * ratio;
-  const height = (directing ? stage.clientHeight : window.innerHeight - (document.fullscreenElement ? 0 : 28)) * ratio;
-  const fit = zavro._zavro_fit_picture(Math.floor(width), Math.floor(height));
+  // The stage's exact size, not rounded up: the picture never reaches past it.
+  const box = stage.getBoundingClientRect();
+  // On a phone-sized stage whole factors would leave the picture small: it fills the stage at 4:3.
+  const fill = box.width < 640 || box.height < 480;
+  const fit = zavro._zavro_fit_picture(Math.floor(box.width * ratio), Math.floor(box.height * ratio), fill ? 1 : 0);
   const [, , fitWidth, fitHeight] = new Int32Array(zavro.HEAPU8.buffer, fit, 4);
   canvas.style.width = `${fitWidth / ratio}px`;
   canvas.style.height = `${fitHeight / ratio}px`;
@@ -63,9 +70,16 @@ function drawNewest() {
   }
 }
 
+// Full screen on a phone turns the picture sideways where the browser lets a page lock the
+// orientation; where it does not, the page says nothing of it.
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else document.documentElement.requestFullscreen().catch(() => {});
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+    return;
+  }
+  document.documentElement.requestFullscreen()
+    .then(() => screen.orientation?.lock?.('landscape'))
+    .catch(() => {});
 }
 
 // --- Waiting, for the show's retrace and key waits ----------------------------------------
@@ -231,8 +245,7 @@ function scriptedKeyBytes(name) {
   throw new Error(`unknown key '${name}'`);
 }
 
-async function runTest(zavro) {
-  const keys = params.get('keys') ? params.get('keys').split(',') : [];
+function scriptKeys(zavro, keys) {
   for (const item of keys) {
     const at = item.length > 1 ? item.lastIndexOf('@') : -1;
     const name = at > 0 ? item.slice(0, at) : item;
@@ -243,11 +256,44 @@ async function runTest(zavro) {
                 [pointer, bytes.length, at > 0 ? Number(item.slice(at + 1)) : -1]);
     zavro._free(pointer);
   }
+}
+
+const runVirtual = (zavro) =>
+  zavro.ccall('zavro_run_virtual', 'string', ['string'], [params.get('hashes') ?? ''], { async: true });
+
+// The frame of retrace `retrace` on the canvas, and for each key the title's menu takes there
+// a run with it pressed at that retrace: window.zavroTestKeys has the keys as taken,
+// window.zavroTestRuns each run's key and result.
+async function runTaps(zavro, retrace, titleMenu) {
+  const keys = [];
+  const runs = [];
+  window.zavroTestKeys = keys;
+  window.zavroTestRuns = runs;
+  let taken = null;
+  titleMenu.press = (key) => {
+    keys.push(key);
+    taken?.(key);
+  };
+  const shown = await zavro.ccall('zavro_show_virtual', 'number', ['number'], [retrace], { async: true });
+  if (!shown) throw new Error(`the show did not reach retrace ${retrace}`);
+  window.zavroTestReady = true;
+  for (;;) {
+    const key = await new Promise((resolve) => { taken = resolve; });
+    taken = null;
+    scriptKeys(zavro, [`${key}@${retrace}`]);
+    runs.push({ key, text: await runVirtual(zavro) });
+    // The next key is chosen on the same title screen.
+    titleMenu.waits(true);
+  }
+}
+
+async function runTest(zavro, titleMenu) {
+  if (params.has('tap')) return runTaps(zavro, Number(params.get('tap')), titleMenu);
+  scriptKeys(zavro, params.get('keys') ? params.get('keys').split(',') : []);
   // &sound=FROM-TO keeps the sound's frames FROM to TO (at the device's rate) of the run.
   const soundSpan = params.get('sound')?.split('-').map(Number);
   if (soundSpan) zavro.ccall('zavro_capture_sound', null, ['number', 'number'], soundSpan);
-  const text = await zavro.ccall('zavro_run_virtual', 'string', ['string'], [params.get('hashes') ?? ''],
-                                 { async: true });
+  const text = await runVirtual(zavro);
   const result = document.getElementById('result');
   result.textContent = text;
   result.hidden = false;
@@ -259,22 +305,33 @@ async function runTest(zavro) {
   window.zavroTestResult = text;
 }
 
-async function play(zavro) {
+const pressKey = (zavro, key, ctrl = false, alt = false, shift = false, meta = false, altGraph = false) =>
+  zavro.ccall('zavro_press_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
+              [key, ctrl, alt, shift, meta, altGraph]);
+
+async function play(zavro, titleMenu) {
+  // A tap on the menu is the gesture that lets the browser start the sound the key opens.
+  titleMenu.press = (key) => {
+    pressKey(zavro, key);
+    wakeForKey?.();
+  };
   window.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
       return;
     }
-    const altGraph = event.getModifierState('AltGraph');
-    const taken = zavro.ccall('zavro_press_key', 'number',
-                              ['string', 'number', 'number', 'number', 'number', 'number'],
-                              [event.key, event.ctrlKey, event.altKey, event.shiftKey, event.metaKey, altGraph]);
+    const taken = pressKey(zavro, event.key, event.ctrlKey, event.altKey, event.shiftKey, event.metaKey,
+                           event.getModifierState('AltGraph'));
     if (!taken) return;
     event.preventDefault();
     wakeForKey?.();
   });
-  stats.exitStatus = await zavro.ccall('zavro_play', 'number', [], [], { async: true });
+  // What measurements read: the retraces the show was too late for.
+  window.zavroMissed = () => zavro._zavro_missed_retraces();
+  // &unpaced=N, for tests: the show runs unseen and unpaced up to retrace N.
+  const unpacedUntil = Number(params.get('unpaced') ?? 0);
+  stats.exitStatus = await zavro.ccall('zavro_play', 'number', ['number'], [unpacedUntil], { async: true });
   audio.close();
   statusLine.textContent = stats.exitStatus === 0 ? 'The show has ended.' : `The show ended with status ${stats.exitStatus}.`;
 }
@@ -285,6 +342,10 @@ async function main() {
     document.getElementById('cut-link').href = './';
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // What chooses the sound on this device: taps where there is no mouse to hover with.
+  if (matchMedia('(hover: none) and (pointer: coarse)').matches) {
+    document.getElementById('hint').textContent = 'On the title screen, tap your sound: a line of the menu or a button.';
+  }
   // Closing the page silences the music at once.
   window.addEventListener('pagehide', () => {
     audio.keepOpen = false;
@@ -294,8 +355,21 @@ async function main() {
   // The data files come while the show's code compiles.
   const dataFiles = fetchDataFiles();
   const director = directing ? import('./zavro-director.js') : null;
-  const page = { present, sleepUntil, yieldToPage, reportError, audio, wake: () => wakeForKey?.() };
+  const page = {
+    present, sleepUntil, yieldToPage, reportError, audio, wake: () => wakeForKey?.(),
+    titleWaits(waiting) {
+      titleMenu?.waits(waiting);
+      // The sound device opens right after the key: the browser's audio starts meanwhile.
+      if (waiting && !params.has('test')) setTimeout(() => audio.prepare());
+    },
+  };
+  let titleMenu = null;
   const zavro = await createZavro({ zavroPage: page, zavroMusic: music });
+  // The director's cut answers the title screen itself.
+  if (!director) {
+    const menu = createTitleMenu(zavro, canvas, document.getElementById('menu'), (key) => titleMenu.press(key));
+    titleMenu = { waits: menu.waits, press: () => {} };
+  }
   const fit = () => fitCanvas(zavro);
   fit();
   window.addEventListener('resize', fit);
@@ -303,9 +377,9 @@ async function main() {
   if (directing) new ResizeObserver(fit).observe(document.getElementById('stage'));
   document.addEventListener('fullscreenchange', fit);
   putDataFiles(zavro, await dataFiles);
-  if (params.get('test') === '1') await runTest(zavro);
+  if (params.get('test') === '1') await runTest(zavro, titleMenu);
   else if (director) await (await director).direct(zavro, page, params);
-  else await play(zavro);
+  else await play(zavro, titleMenu);
 }
 
 main().catch((error) => reportError(String(error)));

@@ -1,7 +1,7 @@
 // The palette inspector's grid: the DAC of the frame on show as 16 x 16 swatches under hex
 // labels, the entries the last retrace changed marked in a corner, one entry outlined. An entry
-// under the pointer, or chosen with the arrow keys while the grid has the focus, is picked; to a
-// screen reader the grid is a slider over the entries.
+// under the mouse, tapped (until the next tap), or chosen with the arrow keys while the grid has
+// the focus, is picked; to a screen reader the grid is a slider over the entries.
 
 const kSwatch = 10;
 const kColumns = 16;
@@ -52,8 +52,20 @@ export function createGrid(grid, onPick) {
     const row = Math.floor(((event.clientY - box.top) / box.height) * (kColumns + 1)) - 1;
     return column >= 0 && column < kColumns && row >= 0 && row < kColumns ? row * kColumns + column : null;
   };
-  grid.addEventListener('pointermove', (event) => onPick(entryUnder(event)));
-  grid.addEventListener('pointerleave', () => onPick(document.activeElement === grid ? chosen : null));
+  // A tap has no hover: the entry it lands on stays picked until the next tap.
+  let tapped = null;
+  grid.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse') return;
+    tapped = entryUnder(event);
+    if (tapped !== null) chosen = tapped;
+    onPick(tapped);
+  });
+  grid.addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'mouse') onPick(entryUnder(event));
+  });
+  grid.addEventListener('pointerleave', (event) => {
+    if (event.pointerType === 'mouse') onPick(document.activeElement === grid ? chosen : tapped);
+  });
 
   // The arrows are the grid's while it has the focus: they seek nothing.
   const steps = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -kColumns, ArrowDown: kColumns };
@@ -66,9 +78,15 @@ export function createGrid(grid, onPick) {
     onPick(chosen);
   });
   grid.addEventListener('focus', () => onPick(chosen));
-  grid.addEventListener('blur', () => onPick(null));
+  grid.addEventListener('blur', () => onPick(tapped));
 
   return {
+    // Picks `entry` as a tap does, as if chosen there.
+    choose(entry) {
+      tapped = entry;
+      chosen = entry;
+      onPick(entry);
+    },
     // `colors`: r, g, b, a an entry; `changed`: a digit an entry, 1 for a change.
     draw(colors, changed, outlined) {
       swatchImage.data.set(colors);

@@ -1,5 +1,6 @@
 // The palette inspector's readout: the words of the show's code for the pixel of the picture
-// under the pointer, or for the entry picked on the grid.
+// under the mouse or last tapped (it stays until the next tap), or for the entry picked on the
+// grid.
 
 export function createReadout(zavro, readout, screen, onProbe) {
   const text = (pointer) => zavro.UTF8ToString(pointer);
@@ -9,8 +10,7 @@ export function createReadout(zavro, readout, screen, onProbe) {
 
   // The canvas is scaled to 4:3 whatever the picture's size: the pointer's place in its box
   // is the same fraction of the picture.
-  screen.addEventListener('pointermove', (event) => {
-    if (!watching) return;
+  const probeAt = (event) => {
     const box = screen.getBoundingClientRect();
     const width = zavro._zavro_director_picture_width();
     const height = zavro._zavro_director_picture_height();
@@ -18,8 +18,16 @@ export function createReadout(zavro, readout, screen, onProbe) {
     const y = Math.floor(((event.clientY - box.top) / box.height) * height);
     probed = x >= 0 && x < width && y >= 0 && y < height ? { x, y } : null;
     onProbe();
+  };
+  screen.addEventListener('pointermove', (event) => {
+    if (watching && event.pointerType === 'mouse') probeAt(event);
   });
-  screen.addEventListener('pointerleave', () => {
+  // A tap pins the probe to its pixel.
+  screen.addEventListener('pointerdown', (event) => {
+    if (watching && event.pointerType !== 'mouse') probeAt(event);
+  });
+  screen.addEventListener('pointerleave', (event) => {
+    if (event.pointerType !== 'mouse') return;
     probed = null;
     onProbe();
   });

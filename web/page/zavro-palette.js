@@ -3,13 +3,14 @@
 // frame on show, what lies under the pointer on the picture, and the DACs of the three seconds
 // up to it. An entry picked on the grid picks out its pixels in the picture, and the index view
 // draws the picture in fixed false colours. The show's code keeps the DACs, tells the pixels'
-// entries, words them and draws the picture's views (DirectorPalette.cpp).
+// entries, words them and draws the picture's views (DirectorPalette.cpp). `changed()` hears
+// of every change of what the address keeps: open, the index view, the entry picked.
 
 import { createGrid } from './zavro-palette-grid.js';
 import { createReadout } from './zavro-palette-readout.js';
 import { createStrip } from './zavro-palette-strip.js';
 
-export function createPalette(zavro, element) {
+export function createPalette(zavro, element, changed) {
   const panel = element('palette');
   const toggleButton = element('palette-toggle');
   const indexButton = element('index-view');
@@ -45,6 +46,7 @@ export function createPalette(zavro, element) {
   function pick(entry) {
     if (entry === state.picked) return;
     state.picked = entry;
+    changed();
     if (entry !== null) grid.say(entry, readout.entryLines(entry).replaceAll('\n', ', '));
     redrawPicture();
     scheduleRefresh();
@@ -57,6 +59,7 @@ export function createPalette(zavro, element) {
     readout.watch(open);
     if (open && state.shown !== null) strip.remember(state.shown);
     if (!open) pick(null);
+    changed();
     scheduleRefresh();
   }
 
@@ -64,12 +67,20 @@ export function createPalette(zavro, element) {
     state.indexView = indexView;
     indexButton.setAttribute('aria-pressed', String(indexView));
     redrawPicture();
+    changed();
   }
 
   toggleButton.addEventListener('click', () => setOpen(!state.open));
   indexButton.addEventListener('click', () => setIndexView(!state.indexView));
 
   return {
+    // Opens as an address names it: { open, indexView, picked }.
+    open({ open, indexView, picked }) {
+      if (open) setOpen(true);
+      if (indexView) setIndexView(true);
+      if (picked !== null) grid.choose(picked);
+    },
+    state: () => ({ open: state.open, indexView: state.indexView, picked: state.picked }),
     toggle: () => setOpen(!state.open),
     toggleIndexView: () => setIndexView(!state.indexView),
     // The frame of `retrace` is on show.

@@ -22,6 +22,10 @@ SdlVideo::~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 void SdlWindowDeleter::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
+void SdlCursorDeleter::operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
+
+SdlCursorHandle CreateHandCursor() { return SdlCursorHandle(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)); }
+
 // Shown once it has its size, place and icon, so it never flashes up elsewhere first; nothing
 // is drawn until the show's first frame: a blank picture first would only hold it up.
 SdlWindowHandle CreateHiddenWindow() {

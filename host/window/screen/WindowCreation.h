@@ -7,6 +7,7 @@
 
 #include "host/window/screen/ScreenOptions.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 
 namespace zavro {
@@ -27,6 +28,14 @@ struct SdlWindowDeleter {
     void operator()(SDL_Window* window) const;
 };
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
+
+struct SdlCursorDeleter {
+    void operator()(SDL_Cursor* cursor) const;
+};
+using SdlCursorHandle = std::unique_ptr<SDL_Cursor, SdlCursorDeleter>;
+
+// The system's pointing hand, for what a click chooses; null when the system has none.
+SdlCursorHandle CreateHandCursor();
 
 // A resizable window of kPictureUnit's size, centred and hidden, titled kWindowTitle; throws
 // std::runtime_error when it cannot be opened.

@@ -69,6 +69,15 @@ void WindowScreen::SetTitle(const std::string& title) { SDL_SetWindowTitle(windo
 
 void WindowScreen::ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+void WindowScreen::UseHandPointer(bool hand) {
+    if (hand && !handCursor_) handCursor_ = CreateHandCursor();
+    if (hand && handCursor_) {
+        SDL_SetCursor(handCursor_.get());
+    } else {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+}
+
 void WindowScreen::ToggleFullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     CheckSdlStatus(SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP),

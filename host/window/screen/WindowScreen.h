@@ -8,8 +8,8 @@
 #include "host/present/PictureFit.h"
 #include "host/window/screen/DesktopFit.h"
 #include "host/window/screen/PicturePresenter.h"
-#include "host/window/screen/WindowCreation.h"
 #include "host/window/screen/ScreenOptions.h"
+#include "host/window/screen/WindowCreation.h"
 #include "host/window/wakeup/WindowWakeup.h"
 #include "host/window/wakeup/XConnectionWait.h"
 #include "port/Frame.h"
@@ -44,6 +44,8 @@ public:
     void SetTitle(const std::string& title);
     // The mouse pointer over the window.
     void ShowPointer(bool shown);
+    // The pointer as a pointing hand, for what a click chooses, or as the system's arrow.
+    void UseHandPointer(bool hand);
     // See DesktopFit::FitToFrame.
     void FitToFrame() { desktopFit_->FitToFrame(); }
     // See XConnectionWait::Wait: where this returns false, SDL_WaitEventTimeout waits instead.
@@ -68,6 +70,8 @@ private:
     // the window what presents on it.
     std::optional<SdlVideo> video_;
     SdlWindowHandle window_;
+    // Made when first asked for; without one the arrow stays.
+    SdlCursorHandle handCursor_;
     std::unique_ptr<PicturePresenter> presenter_;
     std::optional<DesktopFit> desktopFit_;
     std::optional<XConnectionWait> xConnection_;

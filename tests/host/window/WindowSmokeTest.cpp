@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -569,6 +571,160 @@ TEST_F(WindowSmokeTest, TheWindowAnswersWhileALargeScreenshotIsSaved) {
 // A machine without a sound card: the sound device chosen ahead on the command line gives way
 // to silence with one line saying so, and the show plays on past the title screen, which
 // comes 54 s in, reached unpaced.
+// The rate of the sound device the show opens after title-screen key `key`, from the show itself.
+int SoundRateAfterKey(const std::string& key) {
+    MemoryDataFolder data;
+    testing::DataFiles(data).CopyGeneratedFiles();
+    HeadlessHost host(data, {{key, std::nullopt}});
+    int rate = 0;
+    host.AudioSink().SetListener(
+        [&rate](const AudioFormat& format, std::int64_t, std::span<const std::int16_t>) { rate = format.rate; });
+    host.StopAfterRetrace(kTitleScreenRetrace + 10);
+    RunProgram(host);
+    return rate;
+}
+
+// The window's rows, top to bottom, through the middle of each line of the title's menu: where
+// the keys' yellow is, in the lower half of the picture (the name's chrome above has yellows
+// too).
+std::vector<int> MenuLineRows(const Screenshot& shot) {
+    const auto isKeyYellow = [](const Rgb& pixel) { return pixel.r == 255 && pixel.g == 227 && pixel.b == 40; };
+    const auto lit = [](const Rgb& pixel) { return pixel.r + pixel.g + pixel.b > 0; };
+    Box picture;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (lit(shot.At(x, y))) picture.Add(x, y);
+        }
+    }
+    std::vector<int> rows;
+    int runStart = -1;
+    for (int y = picture.top + (picture.bottom - picture.top) / 2; y <= picture.bottom + 1; ++y) {
+        bool yellow = false;
+        for (int x = picture.left; y <= picture.bottom && x <= picture.right && !yellow; ++x) {
+            yellow = isKeyYellow(shot.At(x, y));
+        }
+        if (yellow && runStart < 0) runStart = y;
+        if (!yellow && runStart >= 0) {
+            rows.push_back((runStart + y - 1) / 2);
+            runStart = -1;
+        }
+    }
+    return rows;
+}
+
+// The pixels of the pointer the X server shows now: a blank picture when the program hid it.
+class PointerPicture {
+public:
+    explicit PointerPicture(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (display_ == nullptr) throw std::runtime_error("cannot connect to " + display);
+    }
+    ~PointerPicture() { XCloseDisplay(display_); }
+    PointerPicture(const PointerPicture&) = delete;
+    PointerPicture& operator=(const PointerPicture&) = delete;
+
+    std::vector<unsigned long> Now() {
+        XFixesCursorImage* image = XFixesGetCursorImage(display_);
+        if (image == nullptr) return {};
+        std::vector<unsigned long> pixels(image->pixels, image->pixels + image->width * image->height);
+        XFree(image);
+        if (std::all_of(pixels.begin(), pixels.end(), [](unsigned long pixel) { return (pixel >> 24) == 0; }))
+            return {};
+        return pixels;
+    }
+
+private:
+    Display* display_;
+};
+
+// While the title waits, the pointer over a line of its menu is another than elsewhere, and it
+// stays in sight after resting there longer than a resting pointer stays; once the key is
+// taken, it is the same there as elsewhere.
+TEST_F(WindowSmokeTest, ThePointerIsAHandOverTheTitleMenuWhileItWaits) {
+    StartZavro(display_->Name(), {}, "disk", UnpacedUntil(kTitleScreenRetrace));
+    const Window window = AwaitWindow();
+    std::vector<int> lines;
+    const auto found = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+        const auto shot = connection_->Photograph(window);
+        if (!shot) return std::nullopt;
+        lines = MenuLineRows(*shot);
+        if (lines.size() != 7) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(found.has_value()) << "no title menu; the program said: " << ReadWholeFile(OutputPath());
+    PointerPicture pointer(display_->Name());
+    const int middle = connection_->Size(window).first / 2;
+    const int heading = lines[0] - (lines[1] - lines[0]) * 4 / 3;
+    connection_->MovePointer(window, middle, heading);
+    const auto arrow = PollFor<std::vector<unsigned long>>(5s, [&]() -> std::optional<std::vector<unsigned long>> {
+        std::vector<unsigned long> now = pointer.Now();
+        if (now.empty()) return std::nullopt;
+        return now;
+    });
+    ASSERT_TRUE(arrow.has_value()) << "no pointer in sight over the title";
+    connection_->MovePointer(window, middle, lines[1]);
+    const auto hand = PollFor<bool>(5s, [&]() -> std::optional<bool> {
+        const std::vector<unsigned long> now = pointer.Now();
+        if (now.empty() || now == *arrow) return std::nullopt;
+        return true;
+    });
+    ASSERT_TRUE(hand.has_value()) << "the pointer over a menu line is the same as elsewhere";
+    const std::vector<unsigned long> handPixels = pointer.Now();
+    // Longer than a pointer at rest stays.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(pointer.Now(), handPixels) << "the pointer did not stay over the menu";
+    connection_->Click(window, middle, lines[1]);
+    const auto back = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+        if (pointer.Now() == handPixels) return std::nullopt;
+        return true;
+    });
+    EXPECT_TRUE(back.has_value()) << "the pointer stayed a hand after the key was taken";
+    ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+}
+
+// In the plain show a click on a line of the title's menu takes that line's key, and a click
+// elsewhere on the title takes none: clicked first, it would otherwise be the key taken.
+TEST_F(WindowSmokeTest, AClickOnALineOfTheTitleMenuTakesItsKey) {
+    struct Case {
+        std::size_t line;
+        std::optional<int> rate;  // none: silence, no device opened
+    };
+    const Case cases[] = {{6, std::nullopt}, {4, SoundRateAfterKey("5")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("menu line " + std::to_string(c.line));
+        StartZavro(display_->Name(), {"--verbose"}, "disk", UnpacedUntil(kTitleScreenRetrace));
+        const Window window = AwaitWindow();
+        const auto titleLines = [&]() -> std::optional<std::vector<int>> {
+            const auto shot = connection_->Photograph(window);
+            if (!shot) return std::nullopt;
+            std::vector<int> rows = MenuLineRows(*shot);
+            if (rows.size() != 7) return std::nullopt;
+            return rows;
+        };
+        const auto lines = PollFor<std::vector<int>>(30s, titleLines);
+        ASSERT_TRUE(lines.has_value()) << "no title menu; the program said: " << ReadWholeFile(OutputPath());
+        const int middle = connection_->Size(window).first / 2;
+        // The menu's heading, a line and a third above the first line.
+        const int heading = (*lines)[0] - ((*lines)[1] - (*lines)[0]) * 4 / 3;
+        connection_->Click(window, middle, heading);
+        connection_->Click(window, middle, (*lines)[c.line]);
+        const auto left = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+            if (titleLines()) return std::nullopt;
+            return true;
+        });
+        ASSERT_TRUE(left.has_value()) << "the title took no key; the program said: " << ReadWholeFile(OutputPath());
+        if (c.rate) {
+            const std::string opened = "sound: " + std::to_string(*c.rate) + " Hz";
+            const auto said = PollFor<bool>(30s, [&]() -> std::optional<bool> {
+                if (ReadWholeFile(OutputPath()).find(opened) == std::string::npos) return std::nullopt;
+                return true;
+            });
+            EXPECT_TRUE(said.has_value()) << ReadWholeFile(OutputPath());
+        }
+        ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
+        if (!c.rate) EXPECT_EQ(ReadWholeFile(OutputPath()).find("sound:"), std::string::npos);
+    }
+}
+
 TEST_F(WindowSmokeTest, WithoutASoundCardTheShowPlaysOnSilently) {
     StartZavro(display_->Name(), {"--sound", "1"}, "nonexistent", UnpacedUntil(kTitleScreenRetrace));
     const Window window = AwaitWindow();

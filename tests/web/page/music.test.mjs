@@ -7,7 +7,7 @@ import { check, nativeScenes, run, withPage } from './support.mjs';
 run('music', async () => {
   const title = nativeScenes(process.env.ZAVRO_RECORD, '1').find((scene) => scene.name === 'warning').last;
   await withPage(async ({ page, url, errors }) => {
-    await page.goto(`${url}?test-unpaced-until=${title}`);
+    await page.goto(`${url}?unpaced=${title}`);
     await page.waitForFunction(() => window.zavroStats.framesShown > 0, { timeout: 20000 });
     check(await page.evaluate(() => window.zavroAudio.state()) === 'none', 'sound before any key was pressed');
     // A real key press: the user's gesture that lets the page play sound.
