@@ -44,7 +44,7 @@ inline int DistinctDacEntryAt(const RgbImage& image, int x, int y) {
 }
 
 // Pixel (x, y) of `image` as 0x00RRGGBB.
-inline std::uint32_t PixelAt(const RgbImage& image, int x, int y) {
+inline std::uint32_t PackedPixelAt(const RgbImage& image, int x, int y) {
     const std::uint8_t* rgb = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 3)];
     return std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
 }

@@ -35,7 +35,7 @@ constexpr std::uint32_t kMark = 0xFFD000;
 bool HeaderHasColor(const RgbImage& image, int left, int right, std::uint32_t color) {
     for (int y = 0; y < kTimelineHeaderHeight; ++y) {
         for (int x = left; x < right; ++x) {
-            if (testing::PixelAt(image, x, y) == color) return true;
+            if (testing::PackedPixelAt(image, x, y) == color) return true;
         }
     }
     return false;
@@ -53,7 +53,7 @@ TEST(PaletteTimelineTest, EachCellIsItsRetracesEntryScaled) {
                 static_cast<std::uint32_t>(ExpandComponent(static_cast<std::uint8_t>(retrace))) << 8;
             for (int dy = 0; dy < 3; ++dy) {
                 for (int dx = 0; dx < 3; ++dx) {
-                    ASSERT_EQ(testing::PixelAt(image, retrace * 3 + dx, kTimelineHeaderHeight + entry * 3 + dy),
+                    ASSERT_EQ(testing::PackedPixelAt(image, retrace * 3 + dx, kTimelineHeaderHeight + entry * 3 + dy),
                               expected)
                         << retrace << " " << entry;
                 }
@@ -71,7 +71,7 @@ TEST(PaletteTimelineTest, ScenesAreMarkedWhereTheyBeginAndNamedWithinTheirWidth)
     EXPECT_TRUE(HeaderHasColor(image, 20, 21, kMark));
     EXPECT_TRUE(HeaderHasColor(image, 24, 25, kMark));
     EXPECT_EQ(std::ranges::count_if(std::views::iota(0, image.width),
-                                    [&](int x) { return testing::PixelAt(image, x, 0) == kMark; }),
+                                    [&](int x) { return testing::PackedPixelAt(image, x, 0) == kMark; }),
               2);
     // "x" has 4 pixels: too few for a letter, so its name leaves them dark but for the mark.
     EXPECT_FALSE(HeaderHasColor(image, 21, 24, 0xE0E0E0));

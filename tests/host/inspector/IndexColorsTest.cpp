@@ -38,7 +38,7 @@ TEST(IndexColors, IndexViewShowsEachPixelInTheColourOfItsEntry) {
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {
                 const int entry = testing::DistinctDacEntryAt(shown, x, y);
-                const std::uint32_t got = testing::PixelAt(indexView, x, y);
+                const std::uint32_t got = testing::PackedPixelAt(indexView, x, y);
                 if (got != IndexColors()[static_cast<std::size_t>(entry)] && wrong++ == 0) {
                     ADD_FAILURE() << "pixel " << x << "," << y << " of entry " << entry << " shows " << std::hex << got;
                 }

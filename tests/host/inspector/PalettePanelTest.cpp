@@ -20,7 +20,7 @@ namespace {
 
 using testing::ChannelDistance;
 
-using testing::PixelAt;
+using testing::PackedPixelAt;
 
 std::uint32_t Expanded(const DacColors& dac, int entry) {
     const auto at = static_cast<std::size_t>(entry * 3);
@@ -30,7 +30,7 @@ std::uint32_t Expanded(const DacColors& dac, int entry) {
 
 PictureRect Centre(const PictureRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2, 1, 1}; }
 
-std::uint32_t Background(const RgbImage& panel) { return PixelAt(panel, 0, 0); }
+std::uint32_t Background(const RgbImage& panel) { return PackedPixelAt(panel, 0, 0); }
 
 // The characters of the 8 x 8 font drawn at `scale` from (x, y) on, up to `count`, each font
 // pixel a solid block in one colour on the background; '?' for anything else. Trailing blanks
@@ -45,9 +45,10 @@ std::string ReadText(const RgbImage& panel, int x, int y, int scale, int count) 
             for (int column = 0; column < kGlyphSize; ++column) {
                 const int left = x + (character * kGlyphSize + column) * scale;
                 const int top = y + line * scale;
-                const std::uint32_t pixel = PixelAt(panel, left, top);
+                const std::uint32_t pixel = PackedPixelAt(panel, left, top);
                 for (int dy = 0; dy < scale; ++dy) {
-                    for (int dx = 0; dx < scale; ++dx) solid = solid && PixelAt(panel, left + dx, top + dy) == pixel;
+                    for (int dx = 0; dx < scale; ++dx)
+                        solid = solid && PackedPixelAt(panel, left + dx, top + dy) == pixel;
                 }
                 if (pixel != background)
                     rows[static_cast<std::size_t>(line)] |= static_cast<std::uint8_t>(0x80 >> column);
@@ -79,8 +80,8 @@ TEST(PalettePanel, SwatchesShowTheDacAtEveryScale) {
         for (int entry = 0; entry < 256; ++entry) {
             const PictureRect swatch = Swatch(layout, entry);
             const std::uint32_t expected = Expanded(frame->dac, entry);
-            EXPECT_EQ(PixelAt(panel, Centre(swatch).x, Centre(swatch).y), expected) << "entry " << entry;
-            EXPECT_EQ(PixelAt(panel, swatch.x + swatch.width - 1, swatch.y + swatch.height - 1), expected)
+            EXPECT_EQ(PackedPixelAt(panel, Centre(swatch).x, Centre(swatch).y), expected) << "entry " << entry;
+            EXPECT_EQ(PackedPixelAt(panel, swatch.x + swatch.width - 1, swatch.y + swatch.height - 1), expected)
                 << "entry " << entry;
         }
     }
@@ -102,8 +103,8 @@ TEST(PalettePanel, MarksTheEntriesTheLastRetraceChanged) {
     const PanelLayout layout = LayOutPanel(2, history.Capacity());
     for (int entry = 0; entry < 256; ++entry) {
         const PictureRect swatch = Swatch(layout, entry);
-        const std::uint32_t corner = PixelAt(panel, swatch.x, swatch.y);
-        const std::uint32_t centre = PixelAt(panel, Centre(swatch).x, Centre(swatch).y);
+        const std::uint32_t corner = PackedPixelAt(panel, swatch.x, swatch.y);
+        const std::uint32_t centre = PackedPixelAt(panel, Centre(swatch).x, Centre(swatch).y);
         if (entry == 5 || entry == 200) {
             EXPECT_GE(ChannelDistance(corner, centre), 128) << "entry " << entry << " is not marked clearly";
         } else {
@@ -132,14 +133,16 @@ TEST(PalettePanel, OutlinesTheEntryUnderThePointerOnAnySwatch) {
         for (int entry = 0; entry < 256; ++entry) {
             const PictureRect cell = GridCell(layout, entry);
             const PictureRect swatch = Swatch(layout, entry);
-            const std::uint32_t border = PixelAt(panel, cell.x, cell.y + cell.height / 2);
-            const std::uint32_t swatchEdge = PixelAt(panel, swatch.x + swatch.width - 1, swatch.y + swatch.height / 2);
+            const std::uint32_t border = PackedPixelAt(panel, cell.x, cell.y + cell.height / 2);
+            const std::uint32_t swatchEdge =
+                PackedPixelAt(panel, swatch.x + swatch.width - 1, swatch.y + swatch.height / 2);
             if (entry != 117) {
                 EXPECT_EQ(border, background) << "entry " << entry << " is outlined";
                 continue;
             }
             const std::uint32_t color = Expanded(frame->dac, entry);
-            EXPECT_EQ(PixelAt(panel, Centre(swatch).x, Centre(swatch).y), color) << "the outline covers the swatch";
+            EXPECT_EQ(PackedPixelAt(panel, Centre(swatch).x, Centre(swatch).y), color)
+                << "the outline covers the swatch";
             EXPECT_GE(std::max(ChannelDistance(border, color), ChannelDistance(swatchEdge, color)), 128)
                 << "the outline does not show on the swatch";
             EXPECT_GE(std::max(ChannelDistance(border, background), ChannelDistance(swatchEdge, background)), 128)
@@ -198,8 +201,8 @@ TEST(PalettePanel, StripShowsTheKeptRetracesNewestAtTheRight) {
                     retrace >= 0 ? Expanded(pushed[static_cast<std::size_t>(retrace)], entry) : Background(panel);
                 const int x = layout.strip.x + column * kScale;
                 const int y = layout.strip.y + entry * kScale;
-                EXPECT_EQ(PixelAt(panel, x, y), expected) << "column " << column << ", entry " << entry;
-                EXPECT_EQ(PixelAt(panel, x + kScale - 1, y + kScale - 1), expected)
+                EXPECT_EQ(PackedPixelAt(panel, x, y), expected) << "column " << column << ", entry " << entry;
+                EXPECT_EQ(PackedPixelAt(panel, x + kScale - 1, y + kScale - 1), expected)
                     << "column " << column << ", entry " << entry;
             }
         }

@@ -721,7 +721,9 @@ TEST_F(WindowSmokeTest, AClickOnALineOfTheTitleMenuTakesItsKey) {
             EXPECT_TRUE(said.has_value()) << ReadWholeFile(OutputPath());
         }
         ExpectStoppedBy([&] { connection_->AskToClose(window); }, 0);
-        if (!c.rate) EXPECT_EQ(ReadWholeFile(OutputPath()).find("sound:"), std::string::npos);
+        if (!c.rate) {
+            EXPECT_EQ(ReadWholeFile(OutputPath()).find("sound:"), std::string::npos);
+        }
     }
 }
 
