@@ -12,7 +12,7 @@ export function createClips(element, timeline, show) {
   const progress = element('clip-progress');
   const status = element('clip-status');
   const buttons = ['save-clip', 'save-timeline'].map(element);
-  const band = document.createElement('div');
+  const band = document.createElement('span');
   band.id = 'clip-band';
   band.hidden = true;
   timeline.append(band);
