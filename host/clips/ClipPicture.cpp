@@ -32,8 +32,9 @@ void MakeClipPicture(const Frame& frame, int width, int height, ClipPicture& pic
     picture.width = width;
     picture.height = height;
     picture.entries.resize(scaled.size());
-    std::ranges::transform(scaled, picture.entries.begin(),
-                           [](std::uint32_t entry) { return static_cast<std::uint8_t>(entry); });
+    // Emscripten's standard library has no std::ranges::transform yet.
+    std::transform(scaled.begin(), scaled.end(), picture.entries.begin(),
+                   [](std::uint32_t entry) { return static_cast<std::uint8_t>(entry); });
     picture.palette = XrgbPalette(frame);
     picture.colors.resize(picture.entries.size());
     LookUpColors(picture.entries, picture.palette, picture.colors.data());

@@ -5,13 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <map>
 #include <span>
 #include <stdexcept>
 #include <vector>
-
-#include "host/clips/ClipSize.h"
-#include "host/clips/GifPacing.h"
 
 namespace zavro {
 namespace {
@@ -111,7 +107,8 @@ void GifWriter::GifClose::operator()(GifFileType* gif) const {
 }
 
 GifWriter::GifWriter(const std::string& path, const std::optional<std::pair<int, int>>& size)
-    : file_(path), askedSize_(size) {}
+    : file_(path),
+      frames_(size, [this](const ClipPicture& picture, int centiseconds) { Write(picture, centiseconds); }) {}
 
 GifWriter::~GifWriter() = default;
 
@@ -122,55 +119,7 @@ void GifWriter::Check(int status, const char* what) const {
                              GifErrorString(gif_ ? gif_->Error : D_GIF_ERR_NOT_ENOUGH_MEM));
 }
 
-void GifWriter::AddFrame(std::int64_t index, const Frame& frame) {
-    while (retraces_ < index && !waiting_.empty()) Take(ClipPicture(waiting_.back()));
-    if (!size_) size_ = ClipSizeFor(frame.screen, askedSize_);
-    ClipPicture picture;
-    MakeClipPicture(frame, size_->first, size_->second, picture);
-    retraces_ = index;
-    Take(picture);
-}
-
-void GifWriter::Take(const ClipPicture& picture) {
-    waiting_.push_back(picture);
-    ++retraces_;
-    if (waiting_.size() > static_cast<std::size_t>(kGifGroupRetraces)) ChooseFromGroup(kGifGroupRetraces, true);
-}
-
-void GifWriter::ChooseFromGroup(int retraces, bool hasAfter) {
-    const auto pictureAt = [&](int place) -> const ClipPicture& {
-        return place < 0 ? *lastKept_ : waiting_[static_cast<std::size_t>(place)];
-    };
-    std::map<std::pair<int, int>, std::int64_t> differences;
-    const auto difference = [&](int earlier, int later) {
-        const auto [known, added] = differences.try_emplace({earlier, later});
-        if (added) known->second = DifferingPixels(pictureAt(earlier), pictureAt(later));
-        return known->second;
-    };
-    const GroupChoice choice =
-        ChooseGroupFrames(retraces, GifFramesOf(retraces), lastKept_.has_value(), hasAfter, difference);
-    lostPictures_ += choice.lostPictures;
-    for (int place = 0; place < retraces; ++place) {
-        if (choice.kept[static_cast<std::size_t>(place)]) Show(pictureAt(place));
-    }
-    for (int place = retraces - 1; place >= 0; --place) {
-        if (choice.kept[static_cast<std::size_t>(place)]) {
-            lastKept_ = std::move(waiting_[static_cast<std::size_t>(place)]);
-            break;
-        }
-    }
-    waiting_.erase(waiting_.begin(), waiting_.begin() + retraces);
-}
-
-void GifWriter::Show(const ClipPicture& picture) {
-    if (pending_ && SameColors(*pending_, picture)) {
-        pendingCentiseconds_ += kGifFrameCentiseconds;
-        return;
-    }
-    if (pending_) WritePending();
-    pending_ = picture;
-    pendingCentiseconds_ = kGifFrameCentiseconds;
-}
+void GifWriter::AddFrame(std::int64_t index, const Frame& frame) { frames_.AddFrame(index, frame); }
 
 void GifWriter::Begin(const ClipPicture& first) {
     int error = 0;
@@ -189,8 +138,7 @@ void GifWriter::Begin(const ClipPicture& first) {
     Check(EGifPutExtensionTrailer(gif_.get()), "loop");
 }
 
-void GifWriter::WritePending() {
-    const ClipPicture& picture = *pending_;
+void GifWriter::Write(const ClipPicture& picture, int centiseconds) {
     if (!gif_) Begin(picture);
     const ClipRect rect =
         (written_ ? ChangedRect(*written_, picture) : std::nullopt)
@@ -198,7 +146,7 @@ void GifWriter::WritePending() {
     IndexedRect indexed = IndexRect(written_ ? &*written_ : nullptr, picture, rect, global_, true);
     GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT,
                                  .UserInputFlag = false,
-                                 .DelayTime = pendingCentiseconds_,
+                                 .DelayTime = centiseconds,
                                  .TransparentColor = indexed.transparent.value_or(NO_TRANSPARENT_COLOR)};
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -207,17 +155,12 @@ void GifWriter::WritePending() {
     Check(EGifPutImageDesc(gif_.get(), rect.x, rect.y, rect.width, rect.height, false, local.get()), "frame");
     Check(EGifPutLine(gif_.get(), indexed.pixels.data(), static_cast<int>(indexed.pixels.size())), "pixels");
     written_ = picture;
-    ++frames_;
+    ++writtenFrames_;
 }
 
 void GifWriter::Complete(std::int64_t retraces) {
-    if (waiting_.empty() && !lastKept_) throw std::runtime_error(file_.Target().string() + ": no frame to write");
-    while (retraces_ < retraces) Take(ClipPicture(waiting_.empty() ? *lastKept_ : waiting_.back()));
-    while (!waiting_.empty()) {
-        const int group = std::min(static_cast<int>(waiting_.size()), kGifGroupRetraces);
-        ChooseFromGroup(group, static_cast<int>(waiting_.size()) > group);
-    }
-    if (pending_) WritePending();
+    if (!frames_.HasFrames()) throw std::runtime_error(file_.Target().string() + ": no frame to write");
+    frames_.Complete(retraces);
     int error = 0;
     const int status = EGifCloseFile(gif_.release(), &error);
     if (status != GIF_OK) {
@@ -230,7 +173,7 @@ void GifWriter::Complete(std::int64_t retraces) {
 void GifWriter::Commit() { file_.Commit(); }
 
 std::string GifWriter::Summary() const {
-    return std::to_string(frames_) + " frames, at most 50 a second; " + std::to_string(lostPictures_) +
+    return std::to_string(writtenFrames_) + " frames, at most 50 a second; " + std::to_string(frames_.LostPictures()) +
            " retraces left out showed a picture of their own";
 }
 

@@ -8,7 +8,6 @@
 // OutputFile).
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "host/clips/ClipPicture.h"
 #include "host/clips/ClipWriter.h"
+#include "host/clips/GifFrames.h"
 #include "host/headless/OutputFile.h"
 
 struct GifFileType;
@@ -38,38 +38,25 @@ public:
 
     // Frames written so far, and how many retraces left out to keep 50 frames a second showed
     // a picture no frame shows.
-    std::int64_t Frames() const { return frames_; }
-    std::int64_t LostPictures() const { return lostPictures_; }
+    std::int64_t Frames() const { return writtenFrames_; }
+    std::int64_t LostPictures() const { return frames_.LostPictures(); }
 
 private:
     struct GifClose {
         void operator()(GifFileType* gif) const;
     };
 
-    void Take(const ClipPicture& picture);
-    void ChooseFromGroup(int retraces, bool hasAfter);
-    void Show(const ClipPicture& picture);
-    void WritePending();
+    void Write(const ClipPicture& picture, int centiseconds);
     void Begin(const ClipPicture& first);
     void Check(int status, const char* what) const;
 
     OutputFile file_;
-    std::optional<std::pair<int, int>> askedSize_;
-    // The clip's size, fixed by its first frame.
-    std::optional<std::pair<int, int>> size_;
     std::unique_ptr<GifFileType, GifClose> gif_;
-    std::int64_t retraces_ = 0;
-    // The retraces whose frames are not chosen yet: a group and the first retrace after it.
-    std::deque<ClipPicture> waiting_;
-    std::optional<ClipPicture> lastKept_;
-    // The picture shown last, waiting for its delay to be known.
-    std::optional<ClipPicture> pending_;
-    int pendingCentiseconds_ = 0;
+    GifFrames frames_;
     // The picture the file shows after its last frame written.
     std::optional<ClipPicture> written_;
     ColorTable global_{};
-    std::int64_t frames_ = 0;
-    std::int64_t lostPictures_ = 0;
+    std::int64_t writtenFrames_ = 0;
 };
 
 }  // namespace zavro

@@ -1,10 +1,11 @@
 // The director's cut under the picture, put together from the timeline (zavro-timeline.js), the
-// controls (zavro-controls.js), the address (zavro-address.js) and the palette inspector
-// (zavro-palette.js). The show's code opens it for the address's key and moment, reaches every
+// controls (zavro-controls.js), the address (zavro-address.js), the palette inspector
+// (zavro-palette.js) and the clips (zavro-clips.js). The show's code opens it for the address's key and moment, reaches every
 // moment by replay, carries out the moves and says where the show stands (DirectorMain.cpp);
 // this module routes the page's events to it and its answers to the parts that draw them.
 
 import { createAddress, inspectorOf } from './zavro-address.js';
+import { createClips } from './zavro-clips.js';
 import { createControls } from './zavro-controls.js';
 import { createPalette } from './zavro-palette.js';
 import { createTimeline } from './zavro-timeline.js';
@@ -35,6 +36,7 @@ export async function direct(zavro, page, params) {
     const retrace = position();
     parts.timeline.show(retrace, text(zavro._zavro_director_scene_and_time(retrace)));
     element('position').textContent = text(zavro._zavro_director_whereabouts(retrace));
+    parts.clips.shown();
   }
   function schedulePosition() {
     if (parts.positionScheduled) return;
@@ -93,6 +95,10 @@ export async function direct(zavro, page, params) {
         command, slowdown: setSlowdown, titleKey: (otherKey) => parts.address.openWithKey(otherKey),
       }),
     };
+    parts.clips = createClips(element, element('timeline'), {
+      scenes, end, files: page.dataFiles, key: () => key, position,
+      said: (retrace) => text(zavro._zavro_director_scene_and_time(retrace)),
+    });
     parts.controls.showKey(key);
     // The first frame after the title screen opens the sound device: the browser's audio
     // starts while the visitor looks at the first frame, not then.
@@ -100,6 +106,7 @@ export async function direct(zavro, page, params) {
     // What tests read.
     window.zavroDirector = {
       scenes, state, end, seek, setPaused, setSlowdown, frameHash: () => text(zavro._zavro_director_frame_hash()),
+      savedClips: parts.clips.saved,
     };
     const inspector = inspectorOf(params);
     for (const error of inspector.errors) page.reportError(error);

@@ -8,10 +8,9 @@
 // waits for its key, its menu takes taps and clicks (zavro-title-menu.js).
 
 import createZavro from './zavro-web.js';
+import { fetchDataFiles, putDataFiles } from './zavro-data-files.js';
 import { music } from './zavro-music.js';
 import { createTitleMenu } from './zavro-title-menu.js';
-
-const kDataFiles = Array.from({ length: 18 }, (_, i) => `ZAVRO.${String(i + 1).padStart(3, '0')}`);
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -211,25 +210,6 @@ function reportError(line) {
 
 // --- Start ------------------------------------------------------------------------------
 
-// Every data file, fetched at once and all together: [name, bytes] for those the server has.
-async function fetchDataFiles() {
-  const files = await Promise.all(kDataFiles.map(async (name) => {
-    const response = await fetch(name, { cache: 'no-cache' });
-    // A missing file stays missing, as in a folder on disk: the show reports it.
-    return response.ok ? [name, new Uint8Array(await response.arrayBuffer())] : null;
-  }));
-  return files.filter(Boolean);
-}
-
-function putDataFiles(zavro, files) {
-  for (const [name, bytes] of files) {
-    const pointer = zavro._malloc(Math.max(bytes.length, 1));
-    zavro.HEAPU8.set(bytes, pointer);
-    zavro.ccall('zavro_put_file', null, ['string', 'number', 'number'], [name, pointer, bytes.length]);
-    zavro._free(pointer);
-  }
-}
-
 // The bytes ReadKey returns for a key named as zavro-record --keys names it.
 function scriptedKeyBytes(name) {
   const characters = { esc: 27, enter: 13, space: 32, comma: 44, tab: 9, backspace: 8 };
@@ -376,7 +356,9 @@ async function main() {
   // The director's panel takes its final height only once its timeline is filled in.
   if (directing) new ResizeObserver(fit).observe(document.getElementById('stage'));
   document.addEventListener('fullscreenchange', fit);
-  putDataFiles(zavro, await dataFiles);
+  // The director's clips put them in a show of their own.
+  page.dataFiles = await dataFiles;
+  putDataFiles(zavro, page.dataFiles);
   if (params.get('test') === '1') await runTest(zavro, titleMenu);
   else if (director) await (await director).direct(zavro, page, params);
   else await play(zavro, titleMenu);
