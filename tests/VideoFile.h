@@ -149,9 +149,18 @@ public:
 
     // The next picture, or nothing after the last.
     std::optional<RgbImage> Next() {
+        if (!Decode()) return std::nullopt;
+        return Converted();
+    }
+
+    // Decodes the next picture without converting it; false after the last.
+    bool Skip() { return Decode(); }
+
+private:
+    bool Decode() {
         while (true) {
-            if (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) return Converted();
-            if (ended_) return std::nullopt;
+            if (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) return true;
+            if (ended_) return false;
             if (av_read_frame(file_.get(), packet_.get()) < 0) {
                 ended_ = true;
                 avcodec_send_packet(decoder_.get(), nullptr);
@@ -162,7 +171,6 @@ public:
         }
     }
 
-private:
     RgbImage Converted() const {
         RgbImage image;
         image.width = frame_->width;
@@ -192,11 +200,12 @@ private:
 // The `index`th picture of the file's first video stream, counted from 0.
 inline RgbImage DecodePicture(const std::string& path, std::int64_t index) {
     PictureReader reader(path);
-    for (std::int64_t i = 0;; ++i) {
-        std::optional<RgbImage> picture = reader.Next();
-        if (!picture) throw std::runtime_error(path + " has no picture " + std::to_string(index));
-        if (i == index) return *std::move(picture);
+    for (std::int64_t i = 0; i < index; ++i) {
+        if (!reader.Skip()) throw std::runtime_error(path + " has no picture " + std::to_string(index));
     }
+    std::optional<RgbImage> picture = reader.Next();
+    if (!picture) throw std::runtime_error(path + " has no picture " + std::to_string(index));
+    return *std::move(picture);
 }
 
 inline std::array<int, 3> PixelAt(const RgbImage& image, int x, int y) {
