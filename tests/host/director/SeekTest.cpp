@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "driver/Program.h"
 #include "host/director/SceneList.h"
@@ -96,14 +98,23 @@ Closeness Compare(const Recording& unbroken, const Recording& seek, double secon
     const int channels = seek.format.channels;
     const auto frames = static_cast<std::int64_t>(seconds * seek.format.rate);
     const std::int64_t offset = seek.firstFrame - unbroken.firstFrame;
+    const auto count = static_cast<std::size_t>(frames * channels);
     const auto rmsAt = [&](std::int64_t lag, double& signal) {
+        // Checked once here, so that the sums run on plain pointers: they take most of the
+        // test's time otherwise.
+        const std::int64_t start = (offset + lag) * channels;
+        if (count > seek.samples.size() || start < 0 ||
+            static_cast<std::size_t>(start) + count > unbroken.samples.size()) {
+            throw std::out_of_range("the unbroken run does not hold the seek's samples at lag " + std::to_string(lag));
+        }
+        const std::int16_t* heard = seek.samples.data();
+        const std::int16_t* expected = unbroken.samples.data() + start;
         double difference = 0;
         signal = 0;
-        for (std::int64_t i = 0; i < frames * channels; ++i) {
-            const double heard = seek.samples.at(static_cast<std::size_t>(i));
-            const double expected = unbroken.samples.at(static_cast<std::size_t>(i + (offset + lag) * channels));
-            difference += (heard - expected) * (heard - expected);
-            signal += expected * expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double apart = static_cast<double>(heard[i]) - static_cast<double>(expected[i]);
+            difference += apart * apart;
+            signal += static_cast<double>(expected[i]) * static_cast<double>(expected[i]);
         }
         signal = std::sqrt(signal / static_cast<double>(frames * channels));
         return std::sqrt(difference / static_cast<double>(frames * channels));
