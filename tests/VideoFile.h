@@ -1,10 +1,11 @@
 #pragma once
 
 // What the video tests read back from a written file, through FFmpeg's own demuxers and
-// decoders: each stream's timing, and a decoded picture as RGB.
+// decoders: each stream's timing, a decoded picture as RGB, and the frames of a clip.
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -211,6 +212,71 @@ inline RgbImage DecodePicture(const std::string& path, std::int64_t index) {
 inline std::array<int, 3> PixelAt(const RgbImage& image, int x, int y) {
     const std::size_t at = static_cast<std::size_t>((y * image.width + x) * 3);
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+}
+
+// A frame of a clip as decoded: its colours and when it shows, in seconds.
+struct DecodedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> colors;  // 0x00RRGGBB
+    double start = 0;
+    double end = 0;
+};
+
+inline std::vector<std::uint32_t> ColorsOf(const AVFrame& frame) {
+    std::vector<std::uint32_t> colors;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
+        for (int x = 0; x < frame.width; ++x) {
+            switch (frame.format) {
+                case AV_PIX_FMT_RGB24:
+                    colors.push_back(std::uint32_t{row[x * 3]} << 16 | std::uint32_t{row[x * 3 + 1]} << 8 |
+                                     row[x * 3 + 2]);
+                    break;
+                case AV_PIX_FMT_BGRA:
+                    colors.push_back(std::uint32_t{row[x * 4 + 2]} << 16 | std::uint32_t{row[x * 4 + 1]} << 8 |
+                                     row[x * 4]);
+                    break;
+                case AV_PIX_FMT_PAL8:
+                    colors.push_back(reinterpret_cast<const std::uint32_t*>(frame.data[1])[row[x]] & 0xFFFFFF);
+                    break;
+                default:
+                    throw std::runtime_error(std::string("unexpected pixel format ") +
+                                             av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame.format)));
+            }
+        }
+    }
+    return colors;
+}
+
+// Every frame of the clip at `path` as FFmpeg decodes it.
+inline std::vector<DecodedFrame> DecodeWithFfmpeg(const std::string& path) {
+    testing::InputFile file(path);
+    const AVStream& stream = *file->streams[0];
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (codec == nullptr) throw std::runtime_error("no decoder for " + path);
+    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
+    ffmpeg::Check(avcodec_parameters_to_context(decoder.get(), stream.codecpar), "decoder");
+    ffmpeg::Check(avcodec_open2(decoder.get(), codec, nullptr), "decoder");
+    const double tick = av_q2d(stream.time_base);
+    std::vector<DecodedFrame> frames;
+    const ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
+    const ffmpeg::FramePtr frame = ffmpeg::NewFrame();
+    const auto receive = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            const double start = static_cast<double>(frame->best_effort_timestamp) * tick;
+            frames.push_back({frame->width, frame->height, ColorsOf(*frame), start,
+                              start + static_cast<double>(frame->pkt_duration) * tick});
+        }
+    };
+    while (av_read_frame(file.get(), packet.get()) >= 0) {
+        ffmpeg::Check(avcodec_send_packet(decoder.get(), packet.get()), "decode");
+        av_packet_unref(packet.get());
+        receive();
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    receive();
+    return frames;
 }
 
 }  // namespace zavro::testing

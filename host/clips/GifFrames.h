@@ -2,8 +2,8 @@
 
 // The frames of a GIF and their delays, before any encoding: the retraces of a clip go in, 5 of
 // every 7 are kept (see GifPacing), and a kept picture that repeats the one before only lengthens
-// its delay. Every encoder of the show's GIFs, the recorder's and the page's, writes what this
-// hands on, so their files decode to the same frames and delays.
+// its delay. Every encoder of the show's GIFs, the recorder's, the window's and the page's,
+// writes what this hands on, so their files decode to the same frames and delays.
 
 #include <cstdint>
 #include <deque>

@@ -17,6 +17,10 @@
 
 namespace zavro {
 
+// A headless run's time of day at retrace 0: midnight, so that the clock a scene shows is the
+// same in every run with the same keys.
+inline constexpr std::int32_t kHeadlessStartTime = 0;
+
 struct ScriptedKey {
     std::string key;                        // what ReadKey returns for it
     std::optional<std::int64_t> atRetrace;  // none: pending before the show starts
@@ -57,7 +61,8 @@ public:
     // The run stops, with exit status 130, at the next retrace after `request` turns true
     // (set from another thread, such as a signal's).
     void StopWhenRequested(const std::atomic<bool>& request) { stopRequest_ = &request; }
-    // The time of day at retrace 0, in hundredths of a second since midnight.
+    // The time of day at retrace 0, in hundredths of a second since midnight; kHeadlessStartTime
+    // unless set.
     void SetStartTime(std::int32_t hundredths) { startTime_ = hundredths; }
 
     // Changes to the attached display's video memory so far; a recorder can reuse work for
@@ -106,7 +111,7 @@ private:
     std::int64_t publishedRetrace_ = -1;
     std::optional<std::int64_t> lastRetrace_;
     LastSound lastSound_ = LastSound::Unrendered;
-    std::int32_t startTime_ = 0;
+    std::int32_t startTime_ = kHeadlessStartTime;
     FrameObserver frameObserver_;
     TraceObserver traceObserver_;
     Frame frame_;

@@ -203,8 +203,8 @@ std::int64_t WindowHost::RetraceCount() const { return impl_->pacer.RetraceCount
 
 std::int32_t WindowHost::HundredthsSinceMidnight() {
     impl_->pacer.ThrowIfStopping();
-    if (const auto& director = impl_->windowOptions.director) {
-        return HundredthsSinceMidnightAtRetrace(director->startTime, impl_->pacer.RetraceCount());
+    if (impl_->director) {
+        return HundredthsSinceMidnightAtRetrace(impl_->director->StartTime(), impl_->pacer.RetraceCount());
     }
     return HundredthsSinceMidnightAt(std::chrono::system_clock::now());
 }

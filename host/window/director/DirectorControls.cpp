@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "host/inspector/IndexColors.h"
+#include "host/messages/ProgramMessages.h"
 
 namespace zavro {
 
@@ -21,6 +22,7 @@ DirectorCommand DirectorCommandFor(const KeyPress& press) {
         case SDLK_i: return once(DirectorSwitch::Palette);
         case SDLK_LEFTBRACKET: return once(DirectorMove::Slower);
         case SDLK_RIGHTBRACKET: return once(DirectorMove::Faster);
+        case SDLK_g: return once(SaveSceneGif{});
         default: return {};
     }
 }
@@ -28,6 +30,7 @@ DirectorCommand DirectorCommandFor(const KeyPress& press) {
 void DirectorControls::Carry(const DirectorCommand& command, WindowScreen& screen, const Frame* shown) {
     if (const auto* toggle = std::get_if<DirectorSwitch>(&command)) Switch(*toggle, screen, shown);
     if (const auto* move = std::get_if<DirectorMove>(&command)) Move(*move, screen);
+    if (std::holds_alternative<SaveSceneGif>(command)) AskForSceneGif();
 }
 
 void DirectorControls::Switch(DirectorSwitch toggle, WindowScreen& screen, const Frame* shown) {
@@ -53,6 +56,18 @@ void DirectorControls::Move(DirectorMove move, WindowScreen& screen) {
     sought_ = target;
     inbox_.RequestSeek(target);
     commands_.ShowStateInTitle(screen);
+}
+
+// The way back counts as a seek: until the show has come back, the title tells where it was.
+void DirectorControls::AskForSceneGif() {
+    const std::int64_t position = Position();
+    const SceneSpan* scene = cut_.timeline.SceneAt(position);
+    if (scene == nullptr) {
+        Say("no scene is on show at retrace " + std::to_string(position) + ", so no GIF was saved");
+        return;
+    }
+    sought_ = position;
+    inbox_.RequestSceneGif({*scene, position});
 }
 
 std::int64_t DirectorControls::Position() {

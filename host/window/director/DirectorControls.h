@@ -24,15 +24,21 @@ namespace zavro {
 // The director's keys that change the window rather than where the show stands.
 enum class DirectorSwitch { PlayPause, IndexView, Palette };
 
-// What a key does in the director's cut: nothing, a move along the show, or a switch.
-using DirectorCommand = std::variant<std::monostate, DirectorMove, DirectorSwitch>;
+// The director's key that saves the GIF of the scene on show.
+struct SaveSceneGif {
+    bool operator==(const SaveSceneGif&) const = default;
+};
+
+// What a key does in the director's cut: nothing, a move along the show, a switch, or the
+// scene's GIF saved.
+using DirectorCommand = std::variant<std::monostate, DirectorMove, DirectorSwitch, SaveSceneGif>;
 
 // Space plays and pauses; Right and Left move a frame while paused, five seconds while
 // playing; Page Down and Page Up go to the next scene's start and the previous one's; Home to
 // the show's start; X shows the picture in the index view's false colours, or again in the
 // DAC's; I opens the palette inspector, or closes it; [ and ] halve and double the speed, from
-// 1 down to 1/8, the music slowed with the show at its own pitch. In the director's cut these
-// keys are not the show's.
+// 1 down to 1/8, the music slowed with the show at its own pitch; G saves the GIF of the scene
+// on show into the pictures folder. In the director's cut these keys are not the show's.
 DirectorCommand DirectorCommandFor(const KeyPress& press);
 
 class DirectorControls {
@@ -55,6 +61,8 @@ public:
 private:
     void Switch(DirectorSwitch toggle, WindowScreen& screen, const Frame* shown);
     void Move(DirectorMove move, WindowScreen& screen);
+    // Asks the show thread for the GIF of the scene at Position(), and to come back there.
+    void AskForSceneGif();
 
     const DirectorCut& cut_;
     ShowInbox& inbox_;

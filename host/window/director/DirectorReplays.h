@@ -2,11 +2,15 @@
 
 // The director's cut on the show thread: the show runs from retrace 0, replayed unpaced and
 // unheard up to the retrace sought; a seek ahead carries that run on, one behind it runs the
-// show again from retrace 0, and each new run starts the DAC's trail afresh.
+// show again from retrace 0, and each new run starts the DAC's trail afresh. A scene's GIF is
+// made by a run of its own, unseen, between two of these.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "host/audio/SdlAudioOutput.h"
+#include "host/director/SceneList.h"
 #include "host/window/director/DacTrail.h"
 #include "host/window/director/DirectorCut.h"
 #include "host/window/show/RetracePacer.h"
@@ -28,12 +32,24 @@ public:
     // ended; throws HostStop when the user ends the program while no run is under way.
     int Run(const std::function<int(Host&)>& show, Host& host);
 
+    // The time of day at retrace 0 of the run under way, in hundredths of a second since
+    // midnight; on the show thread.
+    std::int32_t StartTime() const { return startTime_; }
+
 private:
+    using Show = std::function<int(Host&)>;
+
+    // Saves the GIF of `scene` in the pictures folder, from a run of its own, and says where it
+    // went or why it did not. Returns the run's status when the user ended the program during
+    // it.
+    std::optional<int> SaveSceneGif(const SceneSpan& scene, const Show& show, Host& host);
+
     const DirectorCut& cut_;
     ShowInbox& inbox_;
     RetracePacer& pacer_;
     SdlAudioOutput& audio_;
     DacTrail& trail_;
+    std::int32_t startTime_ = cut_.startTime;
 };
 
 }  // namespace zavro

@@ -38,6 +38,8 @@ public:
 
     // The show thread: runs `show` on `host` as DirectorReplays::Run does.
     int Run(const std::function<int(Host&)>& show, Host& host) { return replays_.Run(show, host); }
+    // The show thread: the time of day at retrace 0 of the run under way.
+    std::int32_t StartTime() const { return replays_.StartTime(); }
 
     // The window's thread. Handles `event` if it is the inspector window's; returns whether it
     // was.

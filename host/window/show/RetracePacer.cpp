@@ -25,6 +25,7 @@ void RetracePacer::HoldWhilePaused() {
 }
 
 void RetracePacer::BeginReplay(std::int64_t target) {
+    unseen_.reset();
     replay_.emplace(target);
     sought_ = target;
     cut_ = true;
@@ -35,7 +36,34 @@ void RetracePacer::BeginReplay(std::int64_t target) {
     RestartGrid();
 }
 
+// Leaves shown_ and sharedTarget_ as they were: the window still stands where the user left it.
+void RetracePacer::BeginUnseenRun(std::int64_t last, UnseenObserver observer) {
+    unseen_.emplace(UnseenRun{last, std::move(observer)});
+    replay_.emplace(last + 1);
+    sought_ = last + 1;
+    handedOver_ = -1;
+    RestartGrid();
+}
+
+void RetracePacer::ObserveUnseen() {
+    const std::int64_t retrace = replay_->Retrace();
+    if (display_ == nullptr || unseen_->observed >= retrace) return;
+    unseen_->observer(retrace, *display_);
+    unseen_->observed = retrace;
+}
+
+void RetracePacer::CountUnseenRetrace() {
+    ObserveUnseen();
+    if (replay_->Retrace() >= unseen_->last) {
+        unseen_->ended = true;
+        throw HostStop{0, kUnseenRunEndReason};
+    }
+    replay_->CountRetrace();
+    replayed_.fetch_add(1, std::memory_order_relaxed);
+}
+
 void RetracePacer::FollowSeek() {
+    if (inbox_.SceneGifRequested()) throw HostStop{0, kSceneGifStopReason};
     if (!inbox_.SeekRequested()) return;
     const std::optional<std::int64_t> target = inbox_.TakeSeek();
     if (!target) return;
@@ -59,6 +87,7 @@ void RetracePacer::FollowSeek() {
 // wherever the speed changes.
 void RetracePacer::CountRetrace() {
     ThrowIfStopping();
+    if (unseen_) return CountUnseenRetrace();
     FollowSeek();
     Replay& run = *replay_;
     if (replayObserver_ && display_ != nullptr) replayObserver_(run, *display_);

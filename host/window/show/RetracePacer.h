@@ -17,6 +17,10 @@ namespace zavro {
 
 // Why a replay was cut short: the user sought a retrace behind it.
 inline constexpr const char* kSeekStopReason = "the director sought another retrace";
+// Why a replay was cut short: the user asked for a scene's GIF.
+inline constexpr const char* kSceneGifStopReason = "the director asked for a scene's GIF";
+// Why an unseen run ended: it reached its last retrace.
+inline constexpr const char* kUnseenRunEndReason = "the unseen run reached its last retrace";
 
 // The show thread's side of the window host: keeps the show on the 70 Hz retrace grid and
 // hands snapshots of the display to the presenting thread. Every call throws HostStop once
@@ -27,7 +31,8 @@ inline constexpr const char* kSeekStopReason = "the director sought another retr
 // off the clock, as a Replay does, so that every replay reaches the same frame at the same
 // retrace. Up to its target it runs unpaced and hands nothing over. A seek requested meanwhile
 // is met at the next retrace: one ahead carries the run on to it, unseen; one behind it throws
-// HostStop with kSeekStopReason, and the run that replaces it starts at TakeStartAgain().
+// HostStop with kSeekStopReason, and the run that replaces it starts at TakeStartAgain(). A
+// scene's GIF asked for meanwhile throws HostStop with kSceneGifStopReason.
 class RetracePacer {
 public:
     using Clock = RetraceGrid::Clock;
@@ -59,11 +64,20 @@ public:
     // nothing of where it stopped.
     void Detach() {
         if (replay_ && !replay_->Unseen() && !stopThrown_ && !startAgainAt_ && handedOver_ < Current()) HandOver();
+        if (unseen_ && !unseen_->ended && !stopThrown_) ObserveUnseen();
         Attach(nullptr);
     }
 
     // Starts a replay from retrace 0 to `target`: called on the show thread before each run.
     void BeginReplay(std::int64_t target);
+    // Called on the show thread at every retrace of an unseen run, with the display there.
+    using UnseenObserver = std::function<void(std::int64_t retrace, const FrameSource& display)>;
+    // Starts a run from retrace 0 through `last`, unseen and unheard throughout, for a picture of
+    // the show made off screen: `observer` gets the display at each of its retraces, the show's
+    // last too when the show ends by itself before `last`. The window goes on showing and
+    // telling the frame it had, seeks and GIF requests wait for the run's end, and the run ends
+    // with HostStop (kUnseenRunEndReason) once `last` is observed. Called on the show thread.
+    void BeginUnseenRun(std::int64_t last, UnseenObserver observer);
     // The retrace a seek behind the last run asked for, once that run has stopped; on the show
     // thread.
     std::optional<std::int64_t> TakeStartAgain() { return std::exchange(startAgainAt_, std::nullopt); }
@@ -96,8 +110,19 @@ public:
     static constexpr int kCallsPerClockRead = 256;
 
 private:
+    struct UnseenRun {
+        std::int64_t last = 0;
+        UnseenObserver observer;
+        // The retrace last observed.
+        std::int64_t observed = -1;
+        bool ended = false;
+    };
+
     void CatchUpWithClock();
     void CountRetrace();
+    void CountUnseenRetrace();
+    // Hands the display at the current retrace to the unseen run's observer, once a retrace.
+    void ObserveUnseen();
     // Meets a seek requested of the replay under way, if there is one.
     void FollowSeek();
     // The retrace the show stands at.
@@ -120,6 +145,8 @@ private:
     std::optional<std::uint64_t> handedOverChanges_;
     int callsSinceClockRead_ = 0;
     std::optional<Replay> replay_;
+    // Set while the replay is an unseen run.
+    std::optional<UnseenRun> unseen_;
     // The retrace last sought: a pause holds the replay only once it has shown that frame.
     std::int64_t sought_ = 0;
     std::optional<std::int64_t> startAgainAt_;

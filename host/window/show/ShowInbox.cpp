@@ -46,7 +46,22 @@ std::optional<std::int64_t> ShowInbox::TakeSeek() {
 
 void ShowInbox::SleepUntilSeekOrStop() {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return stop_.load(std::memory_order_relaxed) || seek_.has_value(); });
+    wake_.wait(lock, [this] { return stop_.load(std::memory_order_relaxed) || seek_.has_value() || gif_.has_value(); });
+}
+
+void ShowInbox::RequestSceneGif(SceneGifRequest request) {
+    {
+        const std::lock_guard lock(mutex_);
+        gif_ = std::move(request);
+        gifPending_.store(true, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+}
+
+std::optional<SceneGifRequest> ShowInbox::TakeSceneGif() {
+    const std::lock_guard lock(mutex_);
+    gifPending_.store(false, std::memory_order_relaxed);
+    return std::exchange(gif_, std::nullopt);
 }
 
 void ShowInbox::DropKeys() {
@@ -60,7 +75,8 @@ ShowInbox::Clock::duration ShowInbox::SleepWhilePaused() {
     std::unique_lock lock(mutex_);
     if (!paused_.load(std::memory_order_relaxed)) return {};
     wake_.wait(lock, [this] {
-        return stop_.load(std::memory_order_relaxed) || seek_.has_value() || !paused_.load(std::memory_order_relaxed);
+        return stop_.load(std::memory_order_relaxed) || seek_.has_value() || gif_.has_value() ||
+               !paused_.load(std::memory_order_relaxed);
     });
     return Clock::now() - start;
 }
@@ -78,7 +94,8 @@ std::optional<std::string> ShowInbox::TakeKey() {
 bool ShowInbox::SleepUntil(Clock::time_point deadline, bool wakeForKey) {
     std::unique_lock lock(mutex_);
     return !wake_.wait_until(lock, deadline, [&] {
-        return stop_.load(std::memory_order_relaxed) || seek_.has_value() || (wakeForKey && !keys_.empty());
+        return stop_.load(std::memory_order_relaxed) || seek_.has_value() || gif_.has_value() ||
+               (wakeForKey && !keys_.empty());
     });
 }
 

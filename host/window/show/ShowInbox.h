@@ -9,7 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "host/director/SceneList.h"
+
 namespace zavro {
+
+// The director's wish for a GIF of `scene`, after which the show goes back to `returnTo`.
+struct SceneGifRequest {
+    SceneSpan scene;
+    std::int64_t returnTo = 0;
+};
 
 // What the window's thread sends the show thread: the keys pressed, in order, the pause, the
 // director's seeks and the request to stop. The show thread sleeps here between retraces, and
@@ -41,10 +49,17 @@ public:
     // Cheap enough to ask on every call from the show.
     bool SeekRequested() const { return seekPending_.load(std::memory_order_relaxed); }
     std::optional<std::int64_t> TakeSeek();
-    // Sleeps until a seek or a stop is requested.
+    // Sleeps until a seek, a scene's GIF or a stop is requested.
     void SleepUntilSeekOrStop();
 
-    // Sleeps until `deadline` or a stop request, and with `wakeForKey` also until a key is
+    // The director asks for a scene's GIF; a newer request replaces one not yet taken. It
+    // wakes the show thread as a seek does.
+    void RequestSceneGif(SceneGifRequest request);
+    // Cheap enough to ask on every call from the show.
+    bool SceneGifRequested() const { return gifPending_.load(std::memory_order_relaxed); }
+    std::optional<SceneGifRequest> TakeSceneGif();
+
+    // Sleeps until `deadline`, a seek, a scene's GIF or a stop request, and with `wakeForKey` also until a key is
     // pending. Returns whether the deadline was reached.
     bool SleepUntil(Clock::time_point deadline, bool wakeForKey);
 
@@ -54,6 +69,8 @@ private:
     std::deque<std::string> keys_;
     std::optional<std::int64_t> seek_;
     std::atomic<bool> seekPending_{false};
+    std::optional<SceneGifRequest> gif_;
+    std::atomic<bool> gifPending_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
     std::atomic<int> slowdown_{1};

@@ -3,9 +3,6 @@
 // equals the show's picture of its retrace, pixel for pixel, and the clip lasts as long as its
 // range.
 
-extern "C" {
-#include <libavutil/pixdesc.h>
-}
 #include <webp/demux.h>
 
 #include <gtest/gtest.h>
@@ -30,69 +27,8 @@ extern "C" {
 namespace zavro {
 namespace {
 
-// A frame of a clip as decoded: its colours and when it shows, in seconds.
-struct DecodedFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> colors;  // 0x00RRGGBB
-    double start = 0;
-    double end = 0;
-};
-
-std::vector<std::uint32_t> ColorsOf(const AVFrame& frame) {
-    std::vector<std::uint32_t> colors;
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
-        for (int x = 0; x < frame.width; ++x) {
-            switch (frame.format) {
-                case AV_PIX_FMT_RGB24:
-                    colors.push_back(std::uint32_t{row[x * 3]} << 16 | std::uint32_t{row[x * 3 + 1]} << 8 |
-                                     row[x * 3 + 2]);
-                    break;
-                case AV_PIX_FMT_BGRA:
-                    colors.push_back(std::uint32_t{row[x * 4 + 2]} << 16 | std::uint32_t{row[x * 4 + 1]} << 8 |
-                                     row[x * 4]);
-                    break;
-                case AV_PIX_FMT_PAL8:
-                    colors.push_back(reinterpret_cast<const std::uint32_t*>(frame.data[1])[row[x]] & 0xFFFFFF);
-                    break;
-                default:
-                    throw std::runtime_error(std::string("unexpected pixel format ") +
-                                             av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame.format)));
-            }
-        }
-    }
-    return colors;
-}
-
-std::vector<DecodedFrame> DecodeWithFfmpeg(const std::string& path) {
-    testing::InputFile file(path);
-    const AVStream& stream = *file->streams[0];
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (codec == nullptr) throw std::runtime_error("no decoder for " + path);
-    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
-    ffmpeg::Check(avcodec_parameters_to_context(decoder.get(), stream.codecpar), "decoder");
-    ffmpeg::Check(avcodec_open2(decoder.get(), codec, nullptr), "decoder");
-    const double tick = av_q2d(stream.time_base);
-    std::vector<DecodedFrame> frames;
-    const ffmpeg::PacketPtr packet = ffmpeg::NewPacket();
-    const ffmpeg::FramePtr frame = ffmpeg::NewFrame();
-    const auto receive = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-            const double start = static_cast<double>(frame->best_effort_timestamp) * tick;
-            frames.push_back({frame->width, frame->height, ColorsOf(*frame), start,
-                              start + static_cast<double>(frame->pkt_duration) * tick});
-        }
-    };
-    while (av_read_frame(file.get(), packet.get()) >= 0) {
-        ffmpeg::Check(avcodec_send_packet(decoder.get(), packet.get()), "decode");
-        av_packet_unref(packet.get());
-        receive();
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    receive();
-    return frames;
-}
+using testing::DecodedFrame;
+using testing::DecodeWithFfmpeg;
 
 // An APNG frame's delays as its file gives them, a fraction of a second each: FFmpeg's demuxer
 // rounds them to 1/100000 s.

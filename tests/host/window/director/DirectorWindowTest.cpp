@@ -1,6 +1,6 @@
 // The director's cut in the real program on an X server of its own: held at any retrace it
-// shows that retrace's frame, its keys move it as they say, and it plays in slow motion.
-// Every wait is bounded.
+// shows that retrace's frame, its keys move it as they say, it plays in slow motion, and it
+// saves a scene's GIF as the recorder writes it. Every wait is bounded.
 
 #include "tests/TestSupport.h"
 #include "tests/XDisplayTesting.h"
@@ -8,7 +8,10 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +30,7 @@
 #include "host/present/PictureFit.h"
 #include "host/present/PicturePainter.h"
 #include "host/window/director/PaletteWindow.h"
+#include "tests/VideoFile.h"
 
 namespace zavro {
 namespace {
@@ -145,12 +149,18 @@ protected:
         if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no window test";
         display_.emplace(*xvfb, scratch_.Path() + "/xvfb.log");
         connection_.emplace(display_->Name());
+        std::filesystem::create_directories(Home() / "Pictures");
+        if (!picturesFolder_.empty()) {
+            std::filesystem::create_directories(Home() / ".config");
+            std::ofstream(Home() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << picturesFolder_ << "\"\n";
+        }
         const std::vector<std::string> arguments{
             testing::BinDirectory() + "/zavro", "--director", "--sound=1", "--at=" + std::to_string(start_),
             "--window=" + std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)};
         zavro_.emplace(
             arguments,
             std::vector<std::string>{"DISPLAY=" + display_->Name(), "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                     "HOME=" + Home().string(), "XDG_CONFIG_HOME",
                                      "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ZAVRO_TESTS_DIR) +
                                          "/host/window/library-leaks.supp",
                                      "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + scratch_.Path() + "/music.raw"},
@@ -166,6 +176,8 @@ protected:
     }
 
     std::string OutputPath() const { return scratch_.Path() + "/zavro.out"; }
+    // The program's home, whose pictures folder is Pictures unless picturesFolder_ names another.
+    std::filesystem::path Home() const { return std::filesystem::path(scratch_.Path()) / "home"; }
     std::string Said() const { return ReadWholeFile(OutputPath()); }
 
     // The window once its title is `title`.
@@ -217,6 +229,8 @@ protected:
 
     // Where the cut starts.
     std::int64_t start_ = kStart;
+    // The pictures folder the desktop names, if any.
+    std::string picturesFolder_;
     testing::ScratchDirectory scratch_;
     std::optional<VirtualDisplay> display_;
     std::optional<DisplayConnection> connection_;
@@ -383,6 +397,89 @@ TEST_F(DirectorAtTheShowsEndTest, TheMovesStopAtTheShowsLastRetrace) {
     connection_->TypeKey(window, XK_space);
     connection_->TypeKey(window, XK_Right);
     window = AwaitTitle(TitleAt(scenes_, last, false));
+}
+
+// The cut held in the counter scene, whose clock shows the time of day.
+class DirectorInTheCounterTest : public DirectorWindowTest {
+protected:
+    DirectorInTheCounterTest() : scenes_(Scenes()), counter_(*FindScene(scenes_, "counter")) {
+        start_ = counter_.first + 300;
+    }
+
+    // What the program said after `said` on its line, once it has said it.
+    std::optional<std::string> AwaitLineAfter(const std::string& said) {
+        return PollFor<std::string>(60s, [&]() -> std::optional<std::string> {
+            const std::string output = Said();
+            const std::size_t at = output.find(said);
+            if (at == std::string::npos || output.find('\n', at) == std::string::npos) return std::nullopt;
+            return output.substr(at + said.size(), output.find('\n', at) - at - said.size());
+        });
+    }
+
+    const std::vector<SceneSpan> scenes_;
+    const SceneSpan counter_;
+};
+
+// The recorder's GIF of `scene` with the title key 1, written to `path`.
+void RecordSceneGif(const std::string& scene, const std::string& path, const std::string& output) {
+    Child record({testing::BinDirectory() + "/zavro-record", "--data", testing::BinDirectory(), "--keys", "1", "--from",
+                  scene, "--until", scene, "--gif", path},
+                 {}, output);
+    const auto status = record.WaitForEnd(60s);
+    ASSERT_TRUE(status.has_value()) << "the recorder did not end";
+    ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadWholeFile(output);
+}
+
+// G saves the GIF of the scene on show in the pictures folder, the recorder's of that scene to
+// the byte, its clock included, and says where; then the cut is held where it was again.
+TEST_F(DirectorInTheCounterTest, GSavesTheScenesGifAsTheRecorderWritesIt) {
+    Window window = AwaitTitle(TitleAt(scenes_, start_, true));
+    connection_->TypeKey(window, XK_g);
+    const auto said = AwaitLineAfter("zavro: GIF of counter saved to ");
+    ASSERT_TRUE(said.has_value()) << "the program said: " << Said();
+    const std::filesystem::path saved = said->substr(0, said->find(" ("));
+    EXPECT_EQ(saved.parent_path(), Home() / "Pictures");
+    EXPECT_TRUE(saved.filename().string().starts_with("zavro-") && saved.extension() == ".gif") << saved;
+
+    const std::string recorded = scratch_.Path() + "/recorded.gif";
+    RecordSceneGif("counter", recorded, scratch_.Path() + "/record.out");
+    const std::vector<testing::DecodedFrame> frames = testing::DecodeWithFfmpeg(saved.string());
+    const std::vector<testing::DecodedFrame> expected = testing::DecodeWithFfmpeg(recorded);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t at = 0; at < frames.size(); ++at) {
+        SCOPED_TRACE("frame " + std::to_string(at));
+        ASSERT_EQ(std::pair(frames[at].width, frames[at].height), std::pair(320, 240));
+        ASSERT_EQ(frames[at].colors, expected[at].colors);
+        ASSERT_EQ(frames[at].start, expected[at].start);
+        ASSERT_EQ(frames[at].end, expected[at].end);
+    }
+    EXPECT_TRUE(ReadWholeFile(saved.string()) == ReadWholeFile(recorded)) << "made the same way, yet not the same file";
+
+    window = AwaitTitle(TitleAt(scenes_, start_, true));
+    connection_->TypeKey(window, XK_Right);
+    AwaitTitle(TitleAt(scenes_, start_ + 1, true));
+}
+
+// The cut held where the pictures folder is one nobody may write in, root included.
+class DirectorWithoutPicturesTest : public DirectorInTheCounterTest {
+protected:
+    DirectorWithoutPicturesTest() { picturesFolder_ = "/proc"; }
+};
+
+// A GIF that cannot be written is said in one line, and the cut goes on.
+TEST_F(DirectorWithoutPicturesTest, AGifThatCannotBeWrittenIsSaidInOneLine) {
+    Window window = AwaitTitle(TitleAt(scenes_, start_, true));
+    connection_->TypeKey(window, XK_g);
+    ASSERT_TRUE(AwaitLineAfter("cannot write /proc/zavro-").has_value()) << "the program said: " << Said();
+    std::vector<std::string> ownLines;
+    std::stringstream lines(Said());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("zavro:")) ownLines.push_back(line);
+    }
+    ASSERT_EQ(ownLines.size(), 1u) << Said();
+    EXPECT_TRUE(ownLines[0].starts_with("zavro: cannot write /proc/zavro-")) << ownLines[0];
+    connection_->TypeKey(window, XK_Right);
+    AwaitTitle(TitleAt(scenes_, start_ + 1, true));
 }
 
 // A moment past the show's end is refused before any window opens, the end named.
