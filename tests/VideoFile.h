@@ -225,6 +225,7 @@ struct DecodedFrame {
 
 inline std::vector<std::uint32_t> ColorsOf(const AVFrame& frame) {
     std::vector<std::uint32_t> colors;
+    colors.reserve(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
         for (int x = 0; x < frame.width; ++x) {
