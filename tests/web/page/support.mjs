@@ -17,7 +17,7 @@ if (!existsSync(join(site, 'zavro-web.wasm'))) {
 }
 
 const require = createRequire(join(root, 'web', 'page', 'package.json'));
-const puppeteer = require('puppeteer-core');
+export const puppeteer = require('puppeteer-core');
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
@@ -25,7 +25,7 @@ const kTypes = {
 
 // A plain static server, as any web host is: no special headers, only the file's date, so that
 // the browser asks again with it and keeps what has not changed, as it does from any host.
-function serve(folder) {
+export function serve(folder) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
