@@ -1,5 +1,5 @@
 // Measures the page as a mid-range phone runs it: headless Chromium at 390 x 844 with touch,
-// its CPU slowed down four times (Emulation.setCPUThrottlingRate). Over RUNS fresh pages:
+// its CPU slowed down four times (puppeteer's emulateCPUThrottling). Over RUNS fresh pages:
 // navigation to the first frame on the canvas; a tap on the menu's "1" line to the first
 // frame after the title screen (reached by the page's unpaced start, as the tests reach it);
 // the retraces the show missed over the first 10 s of the first scene after the tap. Then the
@@ -22,8 +22,7 @@ const kPhone = {
 
 async function slowPhone(page) {
   await page.emulate(kPhone);
-  const session = await page.createCDPSession();
-  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.emulateCPUThrottling(4);
 }
 
 // The middle of the title menu's first line on the page: the first rows of the keys' yellow in
