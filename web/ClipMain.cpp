@@ -25,7 +25,7 @@ EM_JS(void, zavro_clip_progress, (double done, double total), { Module.zavroClip
 EM_JS(void, zavro_clip_gif_frame,
       (const std::uint8_t* entries, int width, int height, const std::uint32_t* palette, int centiseconds), {
           Module.zavroClip.gifFrame(HEAPU8.slice(entries, entries + width * height), width, height,
-                                    HEAPU32.slice(palette >> 2, (palette >> 2) + 256), centiseconds);
+                                    palette ? HEAPU32.slice(palette >> 2, (palette >> 2) + 256) : null, centiseconds);
       });
 EM_JS(void, zavro_clip_picture, (const std::uint8_t* rgb, int width, int height),
       { Module.zavroClip.picture(HEAPU8.slice(rgb, rgb + width * height * 3), width, height); });
@@ -72,13 +72,20 @@ extern "C" {
 
 // Makes the GIF of retraces `first` to `last` of the show with `titleKey`, `width` x `height`
 // pixels or, when `width` is 0, the default size of the clip's first screen: each frame goes to
-// the worker as the DAC entries of its pixels, the 256 colours of its DAC and its delay.
+// the worker as the DAC entries of its pixels, the 256 colours of its DAC where the frame needs
+// a colour table of its own (null where the global one holds), and its delay.
 EMSCRIPTEN_KEEPALIVE int zavro_clip_gif(const char* titleKey, double first, double last, int width, int height) {
     try {
         const auto size = width > 0 ? std::optional(std::pair{width, height}) : std::nullopt;
-        zavro::GifFrames frames(size, [](const zavro::ClipPicture& picture, int centiseconds) {
-            zavro_clip_gif_frame(picture.entries.data(), picture.width, picture.height, picture.palette.data(),
-                                 centiseconds);
+        // The first frame's colours are the file's global table; a frame whose DAC differs from
+        // it carries its own, and the others none.
+        std::optional<zavro::ColorTable> global;
+        zavro::GifFrames frames(size, [&global](const zavro::ClipPicture& picture, int centiseconds) {
+            const bool first = !global;
+            if (first) global = picture.palette;
+            const bool ownTable = first || picture.palette != *global;
+            zavro_clip_gif_frame(picture.entries.data(), picture.width, picture.height,
+                                 ownTable ? picture.palette.data() : nullptr, centiseconds);
         });
         const std::int64_t retraces =
             RunRange(titleKey, static_cast<std::int64_t>(first), static_cast<std::int64_t>(last),

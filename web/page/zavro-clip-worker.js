@@ -13,18 +13,14 @@ import { music } from './zavro-music.js';
 
 const rgbOf = (color) => [(color >> 16) & 255, (color >> 8) & 255, color & 255];
 
-// Each frame carries the DAC of its retrace: the first frame's colours are the file's global
-// table, and a frame whose DAC differs from it carries its own.
+// Each frame carries the DAC of its retrace as its colour table where the show's code gives one
+// (the first frame's is the file's global table), and none where the global table holds.
 function gifEncoder() {
   const gif = GIFEncoder();
-  let global = null;
   return {
     frame(entries, width, height, palette, centiseconds) {
-      const first = global === null;
-      if (first) global = palette;
-      const own = !first && palette.some((color, entry) => color !== global[entry]);
       gif.writeFrame(entries, width, height,
-                     { palette: first || own ? Array.from(palette, rgbOf) : undefined, delay: centiseconds * 10, repeat: 0 });
+                     { palette: palette ? Array.from(palette, rgbOf) : undefined, delay: centiseconds * 10, repeat: 0 });
     },
     blob() {
       gif.finish();
